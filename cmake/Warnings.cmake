@@ -1,0 +1,12 @@
+# The warning flags of the project, one word on each. Applied to every target we build.
+set(PIPPALO_WARNINGS
+    -Wall                 # the common set
+    -Wextra               # and the useful rest
+    -Wpedantic            # no compiler extensions by accident
+    -Wshadow=local        # a local hiding another local is almost always a slip
+    -Wnon-virtual-dtor    # polymorphic bases need virtual destructors
+    -Wno-unused-parameter # virtual overrides and callbacks often ignore arguments
+)
+function(pippalo_warnings target)
+    target_compile_options(${target} PRIVATE ${PIPPALO_WARNINGS})
+endfunction()

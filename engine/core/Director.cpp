@@ -1,0 +1,127 @@
+// The frame loop. Scene switches happen at one point of the frame so that no callback ever runs
+// inside a scene that is being torn down.
+#include "engine/core/Director.h"
+
+#include "engine/base/CallbackGuard.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes may outlive main's locals at exit and still unregister from it.
+    static Director* d = new Director();
+    return d;
+}
+
+Director::Director() : textures_(std::make_unique<TextureCache>()) { renderer_ = createNullRenderer(winSize_); }
+
+void Director::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = std::move(r);
+    if (!renderer_) renderer_ = createNullRenderer(winSize_);
+    winSize_ = renderer_->getDesignSize();
+}
+
+void Director::runWithScene(const ScenePtr& scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(const ScenePtr& scene) {
+    if (!scene) return;
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    next_ = scene;
+}
+
+void Director::switchScene() {
+    if (!next_) return;
+    ScenePtr prev = running_;
+    ScenePtr next = std::move(next_);
+    next_ = nullptr;
+    dispatcher_.cancelAllTouches();
+    if (prev && !next->isTransition()) {
+        if (!prev->isTransition()) prev->onExitTransitionDidStart();
+        prev->onExit();
+        prev->cleanup();
+    }
+    running_ = next;
+    // A scene that a transition already brought in is running; it only needs to be told it is shown.
+    if (!next->isRunning()) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::post(std::function<void()> fn) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Director::runQueued() {
+    std::vector<std::function<void()>> q;
+    {
+        std::lock_guard lock(queueMutex_);
+        q.swap(queue_);
+    }
+    for (auto& fn : q) guarded(fn);
+}
+
+void Director::mainLoop(double dt) {
+    ++frames_;
+    lastDt_ = dt;
+    runQueued();
+    if (!paused_) {
+        scheduler_.update(dt);
+        if (running_ && !running_->isPaused()) {
+            ScenePtr keep = running_;
+            guarded([&] { keep->stepPhysics(dt); });
+        }
+    }
+    switchScene();
+    drawScene();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    drawCounter_ = 0;
+    renderer_->beginFrame(clear_);
+    DrawContext ctx;
+    ctx.renderer = renderer_.get();
+    if (running_) running_->visit(ctx);
+    if (notification_) notification_->visit(ctx);
+    renderer_->endFrame();
+}
+
+void Director::reset() {
+    next_ = nullptr;
+    if (running_) {
+        ScenePtr prev = std::move(running_);
+        running_ = nullptr;
+        prev->onExitTransitionDidStart();
+        prev->onExit();
+        prev->cleanup();
+    }
+    notification_ = nullptr;
+    dispatcher_.cancelAllTouches();
+    dispatcher_.removeAllEventListeners();
+    scheduler_.clear();
+    textures_->waitForAsync();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.clear();
+    }
+    textures_->removeAllTextures();
+    frames_cache_.removeSpriteFrames();
+    animations_.clear();
+    paused_ = false;
+    frames_ = 0;
+}
+
+} // namespace engine

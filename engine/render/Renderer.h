@@ -1,0 +1,89 @@
+// The one drawing interface of the engine; backends are an SDL window, an offscreen surface and null.
+#pragma once
+
+#include "engine/base/Types.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// How a drawn colour mixes with what is below.
+enum class BlendMode { Alpha, Additive, None };
+
+/// One vertex of a triangle list: a position in design units, a colour, texture coordinates 0..1.
+struct Vertex {
+    Vec2 pos;
+    Color4B color;
+    Vec2 uv;
+};
+
+/// An RGBA image read back from a renderer, rows from the top.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    /// The pixel at design coordinates (x right, y up from the bottom).
+    Color4B at(int x, int yFromBottom) const;
+};
+
+/// Draws in design units with the origin at the bottom left.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// The design resolution this renderer draws into.
+    virtual Size getDesignSize() const = 0;
+    virtual void beginFrame(Color4B clear) = 0;
+    virtual void endFrame() = 0;
+
+    /// Draws a rectangle of a texture (srcPx in texture pixels, top-left origin as stored) as a quad of
+    /// `size` units, placed by `transform` (quad-local units to design units). `rotatedSource` means the
+    /// source rectangle holds the image turned 90 degrees clockwise, as atlases store rotated frames.
+    virtual void drawTexture(Texture& tex, const Rect& srcPx, bool rotatedSource, Size size,
+                             const AffineTransform& transform, Color4B color, BlendMode blend,
+                             bool flipX = false, bool flipY = false) = 0;
+    /// A rectangle of solid colour placed by a transform.
+    virtual void drawSolidRect(Size size, const AffineTransform& transform, Color4B color, BlendMode blend) = 0;
+    /// A list of triangles (three vertices each) in design units, optionally textured.
+    virtual void drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) = 0;
+
+    /// Clips further drawing to a rectangle in design units (intersected with the current clip).
+    virtual void pushClip(const Rect& designRect) = 0;
+    virtual void popClip() = 0;
+
+    /// A texture that can be drawn into and then drawn like any other.
+    virtual TexturePtr createRenderTexture(int width, int height) = 0;
+    /// Redirects drawing to a render texture (null: back to the screen). Returns the previous target.
+    virtual Texture* setRenderTarget(Texture* target) = 0;
+
+    /// Reads the last finished frame back (empty when the backend keeps no pixels).
+    virtual PixelImage readPixels() = 0;
+    /// Saves the last finished frame as PNG; false (with a warning) when it could not.
+    virtual bool saveScreenshot(const std::string& path);
+
+    /// Counts of the last frame, for benchmarks and tests.
+    int getDrawCalls() const { return drawCalls_; }
+
+protected:
+    int drawCalls_ = 0;
+};
+
+/// A renderer that draws nothing and keeps no pixels.
+std::unique_ptr<Renderer> createNullRenderer(Size designSize);
+/// A software renderer drawing into an offscreen surface: headless, screenshots work.
+std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize);
+
+/// Options of a window renderer.
+struct WindowOptions {
+    std::string title = "Window";
+    int scale = 1;            ///< initial window size as a multiple... of half the design size when 0
+    bool fullscreen = false;
+    bool software = true;     ///< software rendering (fast on machines without a GPU)
+};
+class WindowRenderer;
+/// A renderer that letterboxes the design size into a resizable window; null (with a warning) when no
+/// window can be opened.
+std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options);
+
+} // namespace engine

@@ -1,0 +1,81 @@
+// The SDL_Renderer backends: an offscreen software surface and a letterboxed window.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+/// Drawing through an SDL_Renderer. Unrotated, unskewed quads take SDL's fast copy path; everything
+/// else goes through textured triangles, so any affine transform draws right.
+class SdlRenderer : public Renderer {
+public:
+    ~SdlRenderer() override;
+    Size getDesignSize() const override { return design_; }
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTexture(Texture& tex, const Rect& srcPx, bool rotatedSource, Size size,
+                     const AffineTransform& transform, Color4B color, BlendMode blend, bool flipX,
+                     bool flipY) override;
+    void drawSolidRect(Size size, const AffineTransform& transform, Color4B color, BlendMode blend) override;
+    void drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    TexturePtr createRenderTexture(int width, int height) override;
+    Texture* setRenderTarget(Texture* target) override;
+    PixelImage readPixels() override;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    /// The renderer whose textures Texture::getSdlTexture creates, and its generation number.
+    static SdlRenderer* current();
+    static uint64_t currentGeneration();
+
+protected:
+    SdlRenderer(Size design);
+    void adopt(SDL_Renderer* r);
+    void applyClip();
+    float targetHeight() const;
+
+    Size design_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<Rect> clips_;
+    Texture* target_ = nullptr;
+    PixelImage lastFrame_;
+    bool keepFrame_ = true;
+};
+
+/// An offscreen software renderer (headless).
+class OffscreenRenderer : public SdlRenderer {
+public:
+    explicit OffscreenRenderer(Size design);
+    ~OffscreenRenderer() override;
+    void endFrame() override;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+/// A resizable window showing the design size letterboxed.
+class WindowRenderer : public SdlRenderer {
+public:
+    WindowRenderer(Size design, const WindowOptions& options);
+    ~WindowRenderer() override;
+    bool ok() const { return window_ && renderer_; }
+    void endFrame() override;
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    /// Converts window coordinates (pixels, y down) of a mouse event to design coordinates.
+    Vec2 windowToDesign(int x, int y) const;
+    SDL_Window* window() const { return window_; }
+    uint32_t windowId() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,197 @@
+// Texture loading. Asynchronous decodes run on one worker thread; the texture is made and the
+// callback runs on the game thread through Director::post.
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+SDL_Surface* decode(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    return s;
+}
+} // namespace
+
+struct TextureCache::AsyncState {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> jobs;
+    int busy = 0;
+    std::condition_variable idle;
+    bool stop = false;
+    std::thread worker;
+    // Cleared when the cache goes away, so late results are dropped instead of touching it.
+    bool cacheAlive = true;
+};
+
+TextureCache::TextureCache() : async_(std::make_shared<AsyncState>()) {}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(async_->m);
+        async_->stop = true;
+        async_->cacheAlive = false;
+    }
+    async_->cv.notify_all();
+    if (async_->worker.joinable()) async_->worker.join();
+}
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    return full.empty() ? file : full;
+}
+
+TexturePtr TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    std::string key = keyFor(file);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    if (full.empty()) {
+        warn("image not found: " + file);
+        return nullptr;
+    }
+    SDL_Surface* s = decode(full);
+    if (!s) {
+        warn("could not read image " + full + ": " + IMG_GetError());
+        return nullptr;
+    }
+    TexturePtr t = Texture::fromSurface(s, defaultFormat_);
+    if (!t) return nullptr;
+    t->setPath(full);
+    textures_[key] = t;
+    return t;
+}
+
+void TextureCache::addImageAsync(const std::string& file, Callback cb) {
+    std::string key = keyFor(file);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        TexturePtr t = it->second;
+        Director::getInstance()->post([cb, t] {
+            if (cb) cb(t);
+        });
+        return;
+    }
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    auto state = async_;
+    PixelFormat format = defaultFormat_;
+    auto job = [state, full, file, key, format, cb, this] {
+        SDL_Surface* s = full.empty() ? nullptr : decode(full);
+        std::string err = s ? "" : (full.empty() ? "image not found: " + file
+                                                 : "could not read image " + full + ": " + IMG_GetError());
+        Director::getInstance()->post([state, s, err, full, key, format, cb, this] {
+            bool alive;
+            {
+                std::lock_guard lock(state->m);
+                alive = state->cacheAlive;
+            }
+            if (!alive) {
+                if (s) SDL_FreeSurface(s);
+                return;
+            }
+            TexturePtr t;
+            if (auto it = textures_.find(key); it != textures_.end()) {
+                t = it->second; // a synchronous load got there first
+                if (s) SDL_FreeSurface(s);
+            } else if (s) {
+                t = Texture::fromSurface(s, format);
+                if (t) {
+                    t->setPath(full);
+                    textures_[key] = t;
+                }
+            } else {
+                warn(err);
+            }
+            if (cb) cb(t);
+        });
+    };
+    {
+        std::lock_guard lock(state->m);
+        state->jobs.push_back(std::move(job));
+        if (!state->worker.joinable()) {
+            state->worker = std::thread([state] {
+                for (;;) {
+                    std::function<void()> j;
+                    {
+                        std::unique_lock wl(state->m);
+                        state->cv.wait(wl, [&] { return state->stop || !state->jobs.empty(); });
+                        if (state->jobs.empty()) return;
+                        j = std::move(state->jobs.front());
+                        state->jobs.pop_front();
+                        ++state->busy;
+                    }
+                    j();
+                    {
+                        std::lock_guard done(state->m);
+                        --state->busy;
+                    }
+                    state->idle.notify_all();
+                }
+            });
+        }
+    }
+    state->cv.notify_one();
+}
+
+void TextureCache::waitForAsync() {
+    std::unique_lock lock(async_->m);
+    async_->idle.wait(lock, [&] { return async_->jobs.empty() && async_->busy == 0; });
+}
+
+void TextureCache::addTexture(const std::string& key, const TexturePtr& tex) {
+    if (tex) textures_[key] = tex;
+}
+
+TexturePtr TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = textures_.find(keyFor(file));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(const TexturePtr& tex) {
+    std::erase_if(textures_, [&](const auto& kv) { return kv.second == tex; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) { textures_.erase(keyFor(file)); }
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+std::vector<TextureInfo> TextureCache::getTextureInfos() const {
+    std::vector<TextureInfo> out;
+    for (auto& [key, t] : textures_)
+        out.push_back({key, t->getPixelsWide(), t->getPixelsHigh(), t->getMemoryBytes(), t.use_count() - 1});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return out;
+}
+
+size_t TextureCache::getTotalBytes() const {
+    size_t n = 0;
+    for (auto& [k, t] : textures_) n += t->getMemoryBytes();
+    return n;
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::ostringstream ss;
+    auto infos = getTextureInfos();
+    for (auto& i : infos)
+        ss << "\"" << i.path << "\" rc=" << i.useCount << " " << i.width << " x " << i.height << " = "
+           << (i.bytes / 1024) << " KB\n";
+    ss << "TextureCache: " << infos.size() << " textures, " << (getTotalBytes() / 1024) << " KB ("
+       << (getTotalBytes() / 1024.0 / 1024.0) << " MB)\n";
+    return ss.str();
+}
+
+} // namespace engine

@@ -1,0 +1,64 @@
+// Loaded textures by path: synchronous and asynchronous loading, removal, the default pixel format.
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// One loaded texture in the memory report.
+struct TextureInfo {
+    std::string path;
+    int width = 0, height = 0;
+    size_t bytes = 0;
+    long useCount = 0;
+};
+
+/// Textures by the resolved path of their image file.
+class TextureCache {
+public:
+    using Callback = std::function<void(TexturePtr)>;
+    TextureCache();
+    ~TextureCache();
+
+    /// Loads an image (or returns the cached one); null with one warning when missing or unreadable.
+    TexturePtr addImage(const std::string& file);
+    /// Decodes on a worker thread, then makes the texture and calls back on the game thread
+    /// (null on failure). A cached image calls back on the next frame.
+    void addImageAsync(const std::string& file, Callback cb);
+    /// Puts a texture made elsewhere under a key.
+    void addTexture(const std::string& key, const TexturePtr& tex);
+    TexturePtr getTextureForKey(const std::string& file) const;
+    void removeTexture(const TexturePtr& tex);
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    /// Removes textures that nothing but the cache holds.
+    void removeUnusedTextures();
+
+    /// The pixel format later loads convert to.
+    void setDefaultPixelFormat(PixelFormat f) { defaultFormat_ = f; }
+    PixelFormat getDefaultPixelFormat() const { return defaultFormat_; }
+
+    std::vector<TextureInfo> getTextureInfos() const;
+    size_t getTotalBytes() const;
+    /// A readable report: one line per texture, then the total.
+    std::string getCachedTextureInfo() const;
+    /// Waits for pending asynchronous decodes (tests and shutdown).
+    void waitForAsync();
+
+private:
+    std::string keyFor(const std::string& file) const;
+    std::unordered_map<std::string, TexturePtr> textures_;
+    PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+    struct AsyncState;
+    std::shared_ptr<AsyncState> async_;
+};
+
+} // namespace engine

@@ -1,0 +1,323 @@
+// Node: hierarchy changes during traversal are made safe by walking copies of child lists.
+#include "engine/scene/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/CallbackGuard.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+uint64_t g_arrival = 0;
+Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& c : children_) c->parent_ = nullptr;
+    Director::getInstance()->getScheduler().removeTarget(this);
+}
+
+NodePtr Node::create() { return std::make_shared<Node>(); }
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    onTransformChanged();
+}
+void Node::setAnchorPoint(Vec2 p) {
+    anchor_ = p;
+    onTransformChanged();
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    onTransformChanged();
+}
+void Node::setContentSize(Size s) {
+    size_ = s;
+    onTransformChanged();
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    onTransformChanged();
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    onTransformChanged();
+}
+void Node::setRotation(float d) {
+    rotation_ = d;
+    onTransformChanged();
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // parent <- translate(position) * rotate * scale * translate(-anchor)
+    Vec2 ap = ignoreAnchor_ ? Vec2() : getAnchorPointInPoints();
+    AffineTransform m = AffineTransform::translation(position_.x, position_.y);
+    if (rotation_ != 0) m = m * AffineTransform::rotationCW(rotation_);
+    if (scaleX_ != 1 || scaleY_ != 1) m = m * AffineTransform::scaling(scaleX_, scaleY_);
+    if (ap.x != 0 || ap.y != 0) m = m * AffineTransform::translation(-ap.x, -ap.y);
+    return m;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform m = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
+    return m;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    int o = opacity_;
+    for (const Node* n = this; n->parent_ && n->cascadeOpacity_; n = n->parent_) o = o * n->parent_->opacity_ / 255;
+    return uint8_t(o);
+}
+
+Color3B Node::getDisplayedColor() const {
+    int r = color_.r, g = color_.g, b = color_.b;
+    for (const Node* n = this; n->parent_ && n->cascadeColor_; n = n->parent_) {
+        r = r * n->parent_->color_.r / 255;
+        g = g * n->parent_->color_.g / 255;
+        b = b * n->parent_->color_.b / 255;
+    }
+    return Color3B(uint8_t(r), uint8_t(g), uint8_t(b));
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == zOrder_) return;
+    zOrder_ = z;
+    // A reordered node goes last among its new equals, as if it had just been added.
+    arrival_ = ++g_arrival;
+    if (parent_) parent_->sortDirty_ = true;
+}
+
+void Node::addChild(const NodePtr& child) { addChild(child, child ? child->zOrder_ : 0); }
+
+void Node::addChild(const NodePtr& child, int zOrder) { insertChild(child, zOrder); }
+
+void Node::addChild(const NodePtr& child, int zOrder, int tag) {
+    if (!child) return;
+    child->tag_ = tag;
+    insertChild(child, zOrder);
+}
+
+void Node::addChild(const NodePtr& child, int zOrder, const std::string& name) {
+    if (!child) return;
+    child->name_ = name;
+    insertChild(child, zOrder);
+}
+
+void Node::insertChild(const NodePtr& child, int zOrder) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) {
+        // Adding a node that already has a parent moves it (without cleaning it up).
+        child->removeFromParent(false);
+    }
+    child->parent_ = this;
+    child->zOrder_ = zOrder;
+    child->arrival_ = ++g_arrival;
+    children_.push_back(child);
+    sortDirty_ = true;
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(size_t index, bool doCleanup) {
+    NodePtr child = children_[index]; // keeps it alive through its exit handlers
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    // Handlers may have changed the list: find the child again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+    sortDirty_ = true;
+}
+
+void Node::removeChild(const NodePtr& child, bool cleanup) { removeChild(child.get(), cleanup); }
+
+void Node::removeChild(Node* child, bool cleanup) {
+    for (size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (auto c = getChildByName(name)) removeChild(c, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (auto c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto copy = children_;
+    for (auto& c : copy) removeChild(c, cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+NodePtr Node::getChildByName(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+NodePtr Node::getChildByTag(int tag) const {
+    for (auto& c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+NodePtr Node::findDescendantByName(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c;
+    for (auto& c : children_)
+        if (auto f = c->findDescendantByName(name)) return f;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::dispatchNodeEvent(const char* event) {
+    if (eventHandler_) {
+        EventHandler h = eventHandler_; // the handler may replace itself
+        guarded([&] { h(event); });
+    }
+}
+
+void Node::onEnter() {
+    running_ = true;
+    scheduler().setTargetPaused(this, paused_);
+    dispatchNodeEvent(EVENT_ENTER);
+    auto copy = children_;
+    for (auto& c : copy)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    dispatchNodeEvent(EVENT_ENTER_TRANSITION_FINISH);
+    auto copy = children_;
+    for (auto& c : copy)
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    auto copy = children_;
+    for (auto& c : copy)
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+    dispatchNodeEvent(EVENT_EXIT_TRANSITION_START);
+}
+
+void Node::onExit() {
+    scheduler().setTargetPaused(this, true);
+    running_ = false;
+    auto copy = children_;
+    for (auto& c : copy)
+        if (c->parent_ == this && c->running_) c->onExit();
+    dispatchNodeEvent(EVENT_EXIT);
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
+    dispatchNodeEvent(EVENT_CLEANUP);
+    auto copy = children_;
+    for (auto& c : copy) c->cleanup();
+}
+
+Action* Node::runAction(const std::shared_ptr<Action>& action) {
+    if (!action) return nullptr;
+    scheduler().addAction(action, this);
+    if (!running_ || paused_) scheduler().setTargetPaused(this, true);
+    return action.get();
+}
+
+void Node::stopAction(Action* a) {
+    if (a && a->getTarget() == this) scheduler().removeAction(a);
+}
+void Node::stopAllActions() { scheduler().removeAllActionsFromTarget(this); }
+void Node::stopActionByTag(int tag) { scheduler().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { scheduler().removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return scheduler().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return scheduler().getNumberOfRunningActions(this); }
+
+void Node::schedule(TimerCallback cb, float interval, int repeat, float delay, const std::string& key) {
+    scheduler().scheduleForTarget(this, key, std::move(cb), interval, repeat, delay);
+    if (!running_ || paused_) scheduler().setTargetPaused(this, true);
+}
+void Node::unschedule(const std::string& key) { scheduler().unscheduleForTarget(this, key); }
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduledForTarget(this, key); }
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdateForTarget(this);
+    if (!running_ || paused_) scheduler().setTargetPaused(this, true);
+}
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdateForTarget(this); }
+
+void Node::pause() {
+    paused_ = true;
+    scheduler().setTargetPaused(this, true);
+}
+
+void Node::resume() {
+    paused_ = false;
+    if (running_) scheduler().setTargetPaused(this, false);
+}
+
+void Node::sortChildrenIfNeeded() {
+    if (!sortDirty_ && sorted_.size() == children_.size()) return;
+    sorted_ = children_;
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const NodePtr& a, const NodePtr& b) {
+        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
+        return a->arrival_ < b->arrival_;
+    });
+    sortDirty_ = false;
+}
+
+const std::vector<NodePtr>& Node::getSortedChildren() {
+    sortChildrenIfNeeded();
+    return sorted_;
+}
+
+void Node::visit(DrawContext& ctx) {
+    if (!visible_) return;
+    AffineTransform world = ctx.parentToWorld * getNodeToParentTransform();
+    uint8_t opacity = cascadeOpacity_ ? uint8_t(int(opacity_) * ctx.parentOpacity / 255) : opacity_;
+    Color3B color = color_;
+    if (cascadeColor_) {
+        color = Color3B(uint8_t(color_.r * ctx.parentColor.r / 255), uint8_t(color_.g * ctx.parentColor.g / 255),
+                        uint8_t(color_.b * ctx.parentColor.b / 255));
+    }
+    sortChildrenIfNeeded();
+    // Drawing must not change the tree, but keep the list alive in case it does.
+    std::vector<NodePtr> kids = sorted_;
+    DrawContext child{ctx.renderer, world, opacity, color};
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) kids[i]->visit(child);
+    drawOrder_ = Director::getInstance()->nextDrawOrder();
+    if (ctx.renderer) draw(*ctx.renderer, world, opacity, color);
+    for (; i < kids.size(); ++i) kids[i]->visit(child);
+}
+
+} // namespace engine

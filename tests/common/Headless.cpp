@@ -1,0 +1,68 @@
+// The headless fixture.
+#include "common/Headless.h"
+
+#include "engine/base/CallbackGuard.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+using namespace engine;
+
+Headless::Headless(Backend backend, int height) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Director* d = Director::getInstance();
+    d->reset();
+    Size design(640, float(height));
+    d->setWinSize(design);
+    d->setRenderer(backend == Backend::Software ? createOffscreenRenderer(design) : createNullRenderer(design));
+    FileUtils::getInstance().reset();
+    FileUtils::getInstance().setResourceRoot(PIPPALO_SOURCE_DIR);
+    setWarningSink([this](const std::string& w) { warnings_.push_back(w); });
+    setCallbackErrorHandler({});
+}
+
+Headless::~Headless() {
+    Director* d = Director::getInstance();
+    d->reset();
+    d->setRenderer(createNullRenderer(Size(640, 960)));
+    setWarningSink({});
+}
+
+void Headless::show(const ScenePtr& scene) {
+    Director* d = Director::getInstance();
+    if (!d->getRunningScene()) d->runWithScene(scene);
+    else {
+        d->replaceScene(scene);
+        step(1);
+    }
+}
+
+void Headless::step(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0);
+}
+
+void Headless::touchDown(float x, float y, int id) {
+    Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase::Began, id, Vec2(x, y));
+}
+void Headless::touchMove(float x, float y, int id) {
+    Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase::Moved, id, Vec2(x, y));
+}
+void Headless::touchUp(float x, float y, int id) {
+    Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase::Ended, id, Vec2(x, y));
+}
+
+Color4B Headless::pixel(int x, int y) {
+    return Director::getInstance()->getRenderer()->readPixels().at(x, y);
+}
+
+bool Headless::screenshot(const std::string& path) { return Director::getInstance()->getRenderer()->saveScreenshot(path); }
+
+bool near(Color4B a, Color4B b, int t) {
+    return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t && std::abs(a.a - b.a) <= t;
+}
+
+} // namespace testing_support
