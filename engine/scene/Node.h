@@ -47,6 +47,10 @@ public:
     static NodePtr create();
     /// A short kind name for dumps and widget dispatch ("Node", "Sprite", ...).
     virtual std::string getDescription() const { return "Node"; }
+    /// The text this node shows (labels, buttons' titles, number labels), for tools and tests.
+    virtual std::string getInspectText() const { return ""; }
+    /// The sprite frame name or image file this node shows, for tools and tests.
+    virtual std::string getInspectFrame() const { return ""; }
 
     // --- transform ---
     void setPosition(Vec2 p);

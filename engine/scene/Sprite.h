@@ -34,6 +34,7 @@ public:
     SpriteFramePtr getSpriteFrame() const { return frame_; }
     /// The name of the frame or the path of the file shown (empty for an empty sprite).
     std::string getResourceName() const;
+    std::string getInspectFrame() const override { return getResourceName(); }
     /// Shows part of the texture (pixels, top-left origin).
     void setTextureRect(const Rect& rectPx);
     void setFlippedX(bool f) { flipX_ = f; }
