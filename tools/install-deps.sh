@@ -10,6 +10,10 @@ PACKAGES=(
   libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The libFuzzer targets (cmake -DPIPPALO_FUZZ=ON) need clang and its runtime libraries.
+if [ "${PIPPALO_FUZZ:-OFF}" = "ON" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -85,6 +85,7 @@ protected:
     double elapsed_ = 0;
     bool done_ = false;
 };
+using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
 
 /// An action done at once on its first step.
 class ActionInstant : public FiniteTimeAction {

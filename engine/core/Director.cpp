@@ -47,9 +47,11 @@ void Director::switchScene() {
     next_ = nullptr;
     dispatcher_.cancelAllTouches();
     if (prev && !next->isTransition()) {
+        incoming_ = next.get();
         if (!prev->isTransition()) prev->onExitTransitionDidStart();
         prev->onExit();
         prev->cleanup();
+        incoming_ = nullptr;
     }
     running_ = next;
     // A scene that a transition already brought in is running; it only needs to be told it is shown.

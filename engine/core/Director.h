@@ -42,6 +42,9 @@ public:
     ScenePtr getRunningSceneShared() const { return running_; }
     /// The scene waiting to be switched to, if any.
     Scene* getNextScene() const { return next_.get(); }
+    /// While the old scene gets its exit and cleanup in a switch, the scene about to be shown; null
+    /// otherwise. A transition being replaced asks it to know whether its new scene takes over.
+    Scene* getIncomingScene() const { return incoming_; }
 
     /// Advances the game by dt seconds and draws a frame.
     void mainLoop(double dt);
@@ -62,6 +65,7 @@ public:
     void setNotificationNode(const NodePtr& n) { notification_ = n; }
     Node* getNotificationNode() const { return notification_.get(); }
     void setClearColor(Color4B c) { clear_ = c; }
+    Color4B getClearColor() const { return clear_; }
 
     Scheduler& getScheduler() { return scheduler_; }
     EventDispatcher& getEventDispatcher() { return dispatcher_; }
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     Size winSize_{640, 960};
     ScenePtr running_, next_;
+    Scene* incoming_ = nullptr;
     NodePtr notification_;
     Scheduler scheduler_;
     EventDispatcher dispatcher_;

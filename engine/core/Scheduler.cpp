@@ -27,6 +27,9 @@ struct Scheduler::Target {
     bool wantsUpdate = false;
     std::vector<std::shared_ptr<Timer>> timers;
     std::vector<ActionPtr> actions;
+    // How many timers and actions the current frame runs: those added during it wait for the next.
+    size_t timersThisTick = 0;
+    size_t actionsThisTick = 0;
 };
 
 Scheduler::Scheduler() = default;
@@ -142,10 +145,10 @@ void Scheduler::removeAction(Action* action) {
     Node* node = action->getTarget();
     Target* tg = node ? targetFor(node, false) : nullptr;
     if (!tg) return;
-    for (auto& a : tg->actions)
-        if (a.get() == action) {
-            ActionPtr keep = a; // stop() may run code that drops the last other reference
-            a.reset();
+    // By index: stop() may run code that adds actions to this list.
+    for (size_t i = 0; i < tg->actions.size(); ++i)
+        if (tg->actions[i].get() == action) {
+            ActionPtr keep = std::move(tg->actions[i]); // stop() may drop the last other reference
             keep->stop();
             needsCompact_ = true;
         }
@@ -155,10 +158,12 @@ void Scheduler::removeAction(Action* action) {
 void Scheduler::removeAllActionsFromTarget(Node* node) {
     Target* tg = targetFor(node, false);
     if (!tg) return;
-    auto actions = std::move(tg->actions);
-    tg->actions.clear();
-    for (auto& a : actions)
-        if (a) a->stop();
+    // Slots are emptied in place: the frame loop may be walking this list by index.
+    std::vector<ActionPtr> actions;
+    actions.reserve(tg->actions.size());
+    for (auto& a : tg->actions)
+        if (a) actions.push_back(std::move(a));
+    for (auto& a : actions) a->stop();
     needsCompact_ = true;
     if (!ticking_) compact();
 }
@@ -253,6 +258,10 @@ void Scheduler::update(double dt) {
         }
     } reset{this, outer};
     time_ += dt;
+    for (Target* tg : targetOrder_) {
+        tg->timersThisTick = tg->timers.size();
+        tg->actionsThisTick = tg->actions.size();
+    }
 
     size_t n = globals_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -268,7 +277,7 @@ void Scheduler::update(double dt) {
     for (size_t i = 0; i < nt; ++i) {
         Target* tg = targetOrder_[i];
         if (tg->dead || tg->paused) continue;
-        size_t m = tg->timers.size();
+        size_t m = std::min(tg->timersThisTick, tg->timers.size());
         for (size_t j = 0; j < m && !tg->dead && !tg->paused; ++j) {
             auto t = tg->timers[j];
             if (t->cancelled) continue;
@@ -286,7 +295,7 @@ void Scheduler::update(double dt) {
     }
     for (size_t i = 0; i < nt; ++i) {
         Target* tg = targetOrder_[i];
-        size_t m = tg->actions.size();
+        size_t m = std::min(tg->actionsThisTick, tg->actions.size());
         for (size_t j = 0; j < m && !tg->dead && !tg->paused; ++j) {
             ActionPtr a = tg->actions[j];
             if (!a) continue;

@@ -24,6 +24,7 @@ public:
         target_ = t;
         return p;
     }
+    void clear(Color4B) override {}
     PixelImage readPixels() override { return {}; }
 
 private:

@@ -56,6 +56,8 @@ public:
     virtual TexturePtr createRenderTexture(int width, int height) = 0;
     /// Redirects drawing to a render texture (null: back to the screen). Returns the previous target.
     virtual Texture* setRenderTarget(Texture* target) = 0;
+    /// Fills the whole current target (screen or render texture) with a colour, ignoring clips.
+    virtual void clear(Color4B color) = 0;
 
     /// Reads the last finished frame back (empty when the backend keeps no pixels).
     virtual PixelImage readPixels() = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -30,6 +31,30 @@ SDL_Vertex toSdl(const Vertex& v, float height) {
     o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
     o.tex_coord = {v.uv.x, v.uv.y};
     return o;
+}
+
+// SDL's software renderer redraws two textured triangles that make an upright rectangle as a plain
+// (possibly mirrored) copy of the texture rectangle between two corners' coordinates, which loses a
+// quarter turn (a sprite at 90 degrees, a frame stored turned in its atlas). An upright right triangle
+// whose texture does not run along the same axes is moved by a fraction of a pixel, too little to
+// change a drawn pixel (positions are truncated to whole pixels) but enough to keep it a triangle.
+void keepQuarterTurnsAsTriangles(SDL_Vertex* v, size_t count) {
+    for (size_t t = 0; t + 2 < count; t += 3) {
+        SDL_Vertex* tri = v + t;
+        bool upright = false, followsAxes = true;
+        for (int e = 0; e < 3; ++e) {
+            const SDL_Vertex& a = tri[e];
+            const SDL_Vertex& b = tri[(e + 1) % 3];
+            if (a.position.y == b.position.y && a.position.x != b.position.x) {
+                upright = true;
+                if (a.tex_coord.y != b.tex_coord.y) followsAxes = false;
+            } else if (a.position.x == b.position.x && a.position.y != b.position.y) {
+                upright = true;
+                if (a.tex_coord.x != b.tex_coord.x) followsAxes = false;
+            }
+        }
+        if (upright && !followsAxes) tri[2].position.x += 1.f / 1024;
+    }
 }
 } // namespace
 
@@ -86,24 +111,45 @@ void SdlRenderer::beginFrame(Color4B clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    pixelScale_ = sx > 0 ? sx : 1;
 }
 
 void SdlRenderer::endFrame() {}
 
+bool SdlRenderer::snappedRect(float x0, float y0, float x1, float y1, SDL_FRect& out) const {
+    // Edges on whole target pixels: the software renderer truncates each coordinate, so a width off by
+    // a rounding error would send an unscaled sprite through the slow stretching blit, and sprites
+    // side by side could gap or overlap. A quarter pixel inward of the edge survives the truncation.
+    const float s = target_ ? 1.f : pixelScale_;
+    float px0 = std::round(x0 * s), px1 = std::round(x1 * s), py0 = std::round(y0 * s), py1 = std::round(y1 * s);
+    if (px1 <= px0 || py1 <= py0) return false;
+    auto edge = [s](float p) { return (p + (p >= 0 ? 0.25f : -0.25f)) / s; };
+    out = SDL_FRect{edge(px0), edge(py0), (px1 - px0 + 0.25f) / s, (py1 - py0 + 0.25f) / s};
+    return true;
+}
+
 void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource, Size size,
                               const AffineTransform& m, Color4B color, BlendMode blend, bool flipX, bool flipY) {
     SDL_Texture* t = tex.getSdlTexture();
-    if (!t || color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    if (!t || (color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     ++drawCalls_;
-    SDL_SetTextureBlendMode(t, toSdl(blend));
+    // Blending a fully opaque pixel over anything gives the pixel itself: skip the blend.
+    SDL_BlendMode mode = (blend == BlendMode::Alpha && color.a == 255 && tex.isOpaque()) ? SDL_BLENDMODE_NONE
+                                                                                         : toSdl(blend);
+    SDL_SetTextureBlendMode(t, mode);
     const float H = targetHeight();
     if (!rotatedSource && m.b == 0 && m.c == 0) {
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
         Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
-        SDL_FRect dst{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                      std::fabs(p1.y - p0.y)};
-        SDL_Rect s{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
+        SDL_FRect dst;
+        if (!snappedRect(std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::max(p0.x, p1.x),
+                         H - std::min(p0.y, p1.y), dst))
+            return;
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
+                   int(std::lround(src.size.height))};
         int flip = SDL_FLIP_NONE;
         if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
         if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
@@ -121,41 +167,48 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
     if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
     if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
     Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = toSdl(Vertex{m.apply(corners[i]), color, uv[i]}, H);
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[6];
+    int k = 0;
+    for (int i : {0, 1, 2, 0, 2, 3}) v[k++] = toSdl(Vertex{m.apply(corners[i]), color, uv[i]}, H);
+    keepQuarterTurnsAsTriangles(v, 6);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    SDL_RenderGeometry(renderer_, t, v, 6, nullptr, 0);
 }
 
 void SdlRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B color, BlendMode blend) {
-    if (color.a == 0 && blend != BlendMode::None) return;
-    ++drawCalls_;
+    if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     const float H = targetHeight();
     if (m.b == 0 && m.c == 0) {
         Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
-        SDL_FRect r{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+        SDL_FRect r;
+        if (!snappedRect(std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::max(p0.x, p1.x),
+                         H - std::min(p0.y, p1.y), r))
+            return;
+        ++drawCalls_;
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE
+                                                                                         : toSdl(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     Vec2 c[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-    std::vector<Vertex> tri;
-    for (int i : {0, 1, 2, 0, 2, 3}) tri.push_back(Vertex{m.apply(c[i]), color, {}});
-    drawTriangles(tri, nullptr, blend);
+    scratch_.clear();
+    for (int i : {0, 1, 2, 0, 2, 3}) scratch_.push_back(Vertex{m.apply(c[i]), color, {}});
+    drawTriangles(scratch_, nullptr, blend);
 }
 
 void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) {
     if (vertices.size() < 3) return;
+    SDL_Texture* t = tex ? tex->getSdlTexture() : nullptr;
+    if (tex && !t) return;
     ++drawCalls_;
     const float H = targetHeight();
-    std::vector<SDL_Vertex> v;
-    v.reserve(vertices.size());
-    for (auto& x : vertices) v.push_back(toSdl(x, H));
-    SDL_Texture* t = tex ? tex->getSdlTexture() : nullptr;
+    sdlVertices_.clear();
+    sdlVertices_.reserve(vertices.size());
+    for (auto& x : vertices) sdlVertices_.push_back(toSdl(x, H));
     if (t) {
+        keepQuarterTurnsAsTriangles(sdlVertices_.data(), sdlVertices_.size());
         SDL_SetTextureBlendMode(t, toSdl(blend));
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -163,7 +216,7 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* te
         // Untextured geometry takes the draw blend mode.
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
     }
-    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size() / 3 * 3), nullptr, 0);
+    SDL_RenderGeometry(renderer_, t, sdlVertices_.data(), int(sdlVertices_.size() / 3 * 3), nullptr, 0);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
@@ -202,28 +255,59 @@ TexturePtr SdlRenderer::createRenderTexture(int w, int h) {
 
 Texture* SdlRenderer::setRenderTarget(Texture* target) {
     Texture* prev = target_;
-    static std::vector<Rect> screenClips;
-    if (!prev && target) screenClips = clips_;
+    // A render texture starts unclipped; the screen gets its clips back afterwards.
+    if (!prev && target) screenClips_ = std::move(clips_);
+    if (target || prev) clips_.clear();
+    if (prev && !target) clips_ = std::move(screenClips_);
     SDL_SetRenderTarget(renderer_, target ? target->getSdlTexture() : nullptr);
     target_ = target;
-    clips_.clear();
-    if (!target) clips_ = screenClips;
     applyClip();
     return prev;
 }
 
+void SdlRenderer::clear(Color4B c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
 PixelImage SdlRenderer::readPixels() {
     PixelImage img;
-    int w = int(design_.width), h = int(design_.height);
     SDL_Texture* prevTarget = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    // A window shows the design size letterboxed at its own size: read the whole output, then scale the
+    // letterboxed part to the design size.
+    const int w = int(design_.width), h = int(design_.height);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = w, oh = h;
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect all{0, 0, ow, oh};
+    bool ok = raw && SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, raw->pixels, raw->pitch) == 0;
+    if (ok) {
+        img.width = w;
+        img.height = h;
+        img.rgba.resize(size_t(w) * size_t(h) * 4);
+        if (ow == w && oh == h) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&img.rgba[size_t(y) * size_t(w) * 4],
+                            static_cast<uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch), size_t(w) * 4);
+        } else {
+            float scale = std::min(float(ow) / float(w), float(oh) / float(h));
+            SDL_Rect box{0, 0, std::clamp(int(float(w) * scale), 1, ow), std::clamp(int(float(h) * scale), 1, oh)};
+            box.x = (ow - box.w) / 2;
+            box.y = (oh - box.h) / 2;
+            SDL_Surface* out =
+                SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+            ok = out && SDL_BlitScaled(raw, &box, out, nullptr) == 0;
+            if (out) SDL_FreeSurface(out);
+        }
+    }
+    if (!ok) {
         warn(std::string("could not read pixels: ") + SDL_GetError());
         img = PixelImage{};
     }
+    if (raw) SDL_FreeSurface(raw);
     SDL_SetRenderTarget(renderer_, prevTarget);
     return img;
 }

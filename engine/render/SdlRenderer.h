@@ -8,6 +8,8 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -28,6 +30,7 @@ public:
     void popClip() override;
     TexturePtr createRenderTexture(int width, int height) override;
     Texture* setRenderTarget(Texture* target) override;
+    void clear(Color4B color) override;
     PixelImage readPixels() override;
 
     SDL_Renderer* sdl() const { return renderer_; }
@@ -40,11 +43,18 @@ protected:
     void adopt(SDL_Renderer* r);
     void applyClip();
     float targetHeight() const;
+    /// The rectangle with corners (x0, y0) and (x1, y1) (target units, y down) on whole pixels; false
+    /// when nothing of it is left.
+    bool snappedRect(float x0, float y0, float x1, float y1, SDL_FRect& out) const;
 
     Size design_;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<Rect> clips_;
+    std::vector<Rect> screenClips_; ///< the screen's clips while a render texture is the target
+    std::vector<Vertex> scratch_;
+    std::vector<SDL_Vertex> sdlVertices_;
     Texture* target_ = nullptr;
+    float pixelScale_ = 1; ///< screen pixels per design unit
     PixelImage lastFrame_;
     bool keepFrame_ = true;
 };

@@ -8,7 +8,8 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -31,7 +32,7 @@ std::optional<std::vector<float>> numbers(const char* s, size_t want) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
             char* end = nullptr;
             float v = std::strtof(p, &end);
-            if (end == p) return std::nullopt;
+            if (end == p || !std::isfinite(v)) return std::nullopt;
             out.push_back(v);
             p = end;
         } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ') {
@@ -51,12 +52,12 @@ pugi::xml_node valueFor(const pugi::xml_node& dict, const char* name) {
     return {};
 }
 
-struct ParseError {
-    std::string what;
-    ptrdiff_t offset;
-};
-
 } // namespace
+
+std::string SpriteFrameCache::keyFor(const std::string& plist) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(plist);
+    return full.empty() ? plist : full;
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, nullptr);
@@ -88,10 +89,14 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
     if (!texture) {
         pugi::xml_node meta = valueFor(root, "metadata");
         std::string texName;
+        ptrdiff_t at = meta ? meta.offset_debug() : root.offset_debug();
         if (meta) {
             pugi::xml_node n = valueFor(meta, "realTextureFileName");
             if (!n) n = valueFor(meta, "textureFileName");
-            if (n) texName = n.child_value();
+            if (n) {
+                texName = n.child_value();
+                at = n.offset_debug();
+            }
         }
         if (texName.empty()) {
             texName = std::filesystem::path(name).replace_extension(".png").string();
@@ -99,9 +104,11 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
             auto dir = std::filesystem::path(name).parent_path();
             texName = dir.empty() ? texName : (dir / texName).string();
         }
-        texture = Director::getInstance()->getTextureCache().addImage(texName);
+        std::string error;
+        texture = Director::getInstance()->getTextureCache().tryAddImage(texName, error);
         if (!texture) {
-            warn("atlas " + name + " names a missing image: " + texName);
+            warn("atlas " + name + " (line " + std::to_string(lineOf(content, at)) + ") names an image that " +
+                 "cannot be loaded: " + error);
             return false;
         }
     }
@@ -121,7 +128,7 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
         if (!srcN) srcN = valueFor(d, "spriteSourceSize");
         if (!rectN) return fail("frame \"" + frameName + "\" has no rectangle", d.offset_debug());
         auto r = numbers(rectN.child_value(), 4);
-        if (!r || (*r)[2] < 0 || (*r)[3] < 0) return fail("frame \"" + frameName + "\" has a bad rectangle", rectN.offset_debug());
+        if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < 0 || (*r)[3] < 0) return fail("frame \"" + frameName + "\" has a bad rectangle", rectN.offset_debug());
         auto f = std::make_shared<SpriteFrame>();
         f->texture = texture;
         f->rotated = rotN && std::string(rotN.name()) == "true";
@@ -139,16 +146,18 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
         f->originalSize = Size(w, h);
         if (srcN) {
             auto s = numbers(srcN.child_value(), 2);
-            if (!s) return fail("frame \"" + frameName + "\" has a bad source size", srcN.offset_debug());
+            if (!s || (*s)[0] < 0 || (*s)[1] < 0) return fail("frame \"" + frameName + "\" has a bad source size", srcN.offset_debug());
             f->originalSize = Size((*s)[0], (*s)[1]);
         }
         f->name = frameName;
         parsed.push_back({frameName, f});
     }
-    auto& names = byFile_[name];
+    // Loading an atlas again replaces what it added before.
+    auto& added = byFile_[keyFor(name)];
+    added.clear();
     for (auto& [n, f] : parsed) {
         frames_[n] = f;
-        names.push_back(n);
+        added.push_back(f);
     }
     return true;
 }
@@ -165,13 +174,15 @@ SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) c
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return byFile_.count(plist) > 0;
+    return byFile_.count(keyFor(plist)) > 0;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-    auto it = byFile_.find(plist);
+    auto it = byFile_.find(keyFor(plist));
     if (it == byFile_.end()) return;
-    for (auto& n : it->second) frames_.erase(n);
+    // A name that a later atlas (or a hand-made frame) took over is no longer this atlas's.
+    for (auto& f : it->second)
+        if (auto cur = frames_.find(f->name); cur != frames_.end() && cur->second == f) frames_.erase(cur);
     byFile_.erase(it);
 }
 

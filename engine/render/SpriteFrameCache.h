@@ -33,8 +33,10 @@ public:
     size_t size() const { return frames_.size(); }
 
 private:
+    /// Atlases are remembered by their resolved path, so differently written names of one file agree.
+    static std::string keyFor(const std::string& plist);
     std::unordered_map<std::string, SpriteFramePtr> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> byFile_;
+    std::unordered_map<std::string, std::vector<SpriteFramePtr>> byFile_;
 };
 
 } // namespace engine

@@ -30,6 +30,37 @@ Uint32 sdlFormat(PixelFormat f) {
     default: return SDL_PIXELFORMAT_ARGB8888;
     }
 }
+
+// Whether every pixel has full alpha; decides once per texture whether drawing it may skip blending.
+bool allOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const uint8_t* row = base + size_t(y) * size_t(s->pitch);
+        if (f->BytesPerPixel == 4) {
+            const auto* px = reinterpret_cast<const Uint32*>(row);
+            for (int x = 0; x < s->w; ++x)
+                if ((px[x] & f->Amask) != f->Amask) {
+                    opaque = false;
+                    break;
+                }
+        } else if (f->BytesPerPixel == 2) {
+            const auto* px = reinterpret_cast<const Uint16*>(row);
+            for (int x = 0; x < s->w; ++x)
+                if ((px[x] & f->Amask) != f->Amask) {
+                    opaque = false;
+                    break;
+                }
+        } else {
+            opaque = false; // no such layout with alpha is made here; just never skip blending
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
 } // namespace
 
 TexturePtr Texture::fromSurface(SDL_Surface* surface, PixelFormat format) {
@@ -49,6 +80,7 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, PixelFormat format) {
     t->width_ = surface->w;
     t->height_ = surface->h;
     t->format_ = format;
+    t->opaque_ = allOpaque(surface);
     return t;
 }
 
@@ -84,7 +116,17 @@ SDL_Texture* Texture::getSdlTexture() {
     if (sdl_ && generation_ == gen) return sdl_;
     sdl_ = nullptr;
     if (!surface_) return nullptr; // a render target of a renderer that is gone
-    sdl_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
+    if (opaque_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque image goes up without its alpha channel, as SDL itself uploads an image that has
+        // none: the software renderer then draws it with an ordinary converting copy, which leaves the
+        // target in the cache for the sprites drawn next, where its same-format copy would stream the
+        // target out of the cache with non-temporal stores.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB888, 0);
+        sdl_ = rgb ? SDL_CreateTextureFromSurface(r->sdl(), rgb) : nullptr;
+        if (rgb) SDL_FreeSurface(rgb);
+    } else {
+        sdl_ = SDL_CreateTextureFromSurface(r->sdl(), surface_);
+    }
     generation_ = gen;
     if (!sdl_) warn(std::string("could not upload a texture: ") + SDL_GetError());
     return sdl_;

@@ -40,6 +40,8 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
     bool isRenderTarget() const { return renderTarget_; }
+    /// True when every pixel is fully opaque, so alpha blending can be skipped (false for render targets).
+    bool isOpaque() const { return opaque_; }
 
     /// The decoded pixels (null for render targets).
     SDL_Surface* getSurface() const { return surface_; }
@@ -56,6 +58,7 @@ private:
     int width_ = 0, height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     bool renderTarget_ = false;
+    bool opaque_ = false;
     std::string path_;
 };
 using TexturePtr = std::shared_ptr<Texture>;

@@ -17,10 +17,7 @@
 namespace engine {
 
 namespace {
-SDL_Surface* decode(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    return s;
-}
+SDL_Surface* decode(const std::string& path) { return IMG_Load(path.c_str()); }
 } // namespace
 
 struct TextureCache::AsyncState {
@@ -53,21 +50,35 @@ std::string TextureCache::keyFor(const std::string& file) const {
 }
 
 TexturePtr TextureCache::addImage(const std::string& file) {
-    if (file.empty()) return nullptr;
+    std::string error;
+    TexturePtr t = tryAddImage(file, error);
+    if (!t && !error.empty()) warn(error);
+    return t;
+}
+
+TexturePtr TextureCache::tryAddImage(const std::string& file, std::string& error) {
+    error.clear();
+    if (file.empty()) {
+        error = "no image file named";
+        return nullptr;
+    }
     std::string key = keyFor(file);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     std::string full = FileUtils::getInstance().fullPathForFilename(file);
     if (full.empty()) {
-        warn("image not found: " + file);
+        error = "image not found: " + file;
         return nullptr;
     }
     SDL_Surface* s = decode(full);
     if (!s) {
-        warn("could not read image " + full + ": " + IMG_GetError());
+        error = "could not read image " + full + ": " + IMG_GetError();
         return nullptr;
     }
     TexturePtr t = Texture::fromSurface(s, defaultFormat_);
-    if (!t) return nullptr;
+    if (!t) {
+        error = "could not convert image " + full;
+        return nullptr;
+    }
     t->setPath(full);
     textures_[key] = t;
     return t;
@@ -86,32 +97,28 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
     auto state = async_;
     PixelFormat format = defaultFormat_;
     auto job = [state, full, file, key, format, cb, this] {
-        SDL_Surface* s = full.empty() ? nullptr : decode(full);
-        std::string err = s ? "" : (full.empty() ? "image not found: " + file
-                                                 : "could not read image " + full + ": " + IMG_GetError());
-        Director::getInstance()->post([state, s, err, full, key, format, cb, this] {
-            bool alive;
+        // Decoding and converting touch no renderer, so both happen here; the texture is only
+        // handed over, and held by the task until then, so a task that is dropped frees it.
+        TexturePtr decoded;
+        std::string err;
+        if (full.empty()) {
+            err = "image not found: " + file;
+        } else if (SDL_Surface* s = decode(full)) {
+            decoded = Texture::fromSurface(s, format);
+            if (decoded) decoded->setPath(full);
+            else err = "could not convert image " + full;
+        } else {
+            err = "could not read image " + full + ": " + IMG_GetError();
+        }
+        Director::getInstance()->post([state, decoded = std::move(decoded), err, key, cb, this] {
             {
                 std::lock_guard lock(state->m);
-                alive = state->cacheAlive;
-            }
-            if (!alive) {
-                if (s) SDL_FreeSurface(s);
-                return;
+                if (!state->cacheAlive) return;
             }
             TexturePtr t;
-            if (auto it = textures_.find(key); it != textures_.end()) {
-                t = it->second; // a synchronous load got there first
-                if (s) SDL_FreeSurface(s);
-            } else if (s) {
-                t = Texture::fromSurface(s, format);
-                if (t) {
-                    t->setPath(full);
-                    textures_[key] = t;
-                }
-            } else {
-                warn(err);
-            }
+            if (auto it = textures_.find(key); it != textures_.end()) t = it->second; // a load got there first
+            else if (decoded) textures_[key] = t = decoded;
+            else warn(err);
             if (cb) cb(t);
         });
     };

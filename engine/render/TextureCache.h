@@ -30,6 +30,8 @@ public:
 
     /// Loads an image (or returns the cached one); null with one warning when missing or unreadable.
     TexturePtr addImage(const std::string& file);
+    /// Like addImage, but a failure is described in `error` instead of a warning.
+    TexturePtr tryAddImage(const std::string& file, std::string& error);
     /// Decodes on a worker thread, then makes the texture and calls back on the game thread
     /// (null on failure). A cached image calls back on the next frame.
     void addImageAsync(const std::string& file, Callback cb);

@@ -28,4 +28,7 @@ private:
     bool additive_ = false;
 };
 
+using LayerPtr = std::shared_ptr<Layer>;
+using LayerColorPtr = std::shared_ptr<LayerColor>;
+
 } // namespace engine

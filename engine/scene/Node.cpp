@@ -19,6 +19,7 @@ Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
 Node::Node() = default;
 
 Node::~Node() {
+    if (physicsBody_) physicsBody_->onDetached(*this);
     for (auto& c : children_) c->parent_ = nullptr;
     Director::getInstance()->getScheduler().removeTarget(this);
 }
@@ -28,6 +29,7 @@ NodePtr Node::create() { return std::make_shared<Node>(); }
 void Node::setPosition(Vec2 p) {
     position_ = p;
     onTransformChanged();
+    if (physicsBody_) physicsBody_->onNodeTransformChanged(*this);
 }
 void Node::setAnchorPoint(Vec2 p) {
     anchor_ = p;
@@ -52,6 +54,7 @@ void Node::setScaleY(float s) {
 void Node::setRotation(float d) {
     rotation_ = d;
     onTransformChanged();
+    if (physicsBody_) physicsBody_->onNodeTransformChanged(*this);
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -141,6 +144,9 @@ void Node::detachChild(size_t index, bool doCleanup) {
     // Handlers may have changed the list: find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    // The drawing-order cache must not keep a removed child alive until the next draw.
+    auto drawn = std::find(sorted_.begin(), sorted_.end(), child);
+    if (drawn != sorted_.end()) sorted_.erase(drawn);
     child->parent_ = nullptr;
     sortDirty_ = true;
 }
@@ -208,6 +214,7 @@ void Node::dispatchNodeEvent(const char* event) {
 void Node::onEnter() {
     running_ = true;
     scheduler().setTargetPaused(this, paused_);
+    if (physicsBody_) physicsBody_->onNodeEnter(*this);
     dispatchNodeEvent(EVENT_ENTER);
     auto copy = children_;
     for (auto& c : copy)
@@ -234,7 +241,23 @@ void Node::onExit() {
     auto copy = children_;
     for (auto& c : copy)
         if (c->parent_ == this && c->running_) c->onExit();
+    if (physicsBody_) physicsBody_->onNodeExit(*this);
     dispatchNodeEvent(EVENT_EXIT);
+}
+
+void Node::setPhysicsBody(const std::shared_ptr<NodeAttachment>& body) {
+    if (body == physicsBody_) return;
+    // The old body goes first so a replacement never shares the world with its predecessor.
+    std::shared_ptr<NodeAttachment> old = std::move(physicsBody_);
+    if (old) {
+        if (running_) old->onNodeExit(*this);
+        old->onDetached(*this);
+    }
+    physicsBody_ = body;
+    if (physicsBody_) {
+        physicsBody_->onAttached(*this);
+        if (running_) physicsBody_->onNodeEnter(*this);
+    }
 }
 
 void Node::cleanup() {

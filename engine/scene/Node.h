@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/Types.h"
+#include "engine/scene/NodeAttachment.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ class Action;
 class Renderer;
 class Node;
 class Scene;
+class PhysicsBody;
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
 
@@ -178,6 +180,13 @@ public:
     virtual void resume();
     bool isPaused() const { return paused_; }
 
+    // --- physics ---
+    /// Attaches a physics body (engine/physics); null takes it off. A replaced body leaves its world
+    /// and the new one joins it.
+    void setPhysicsBody(const std::shared_ptr<NodeAttachment>& body);
+    /// The attached body, or null; returned as the physics module's body type.
+    template <class Body = PhysicsBody> Body* getPhysicsBody() const { return static_cast<Body*>(physicsBody_.get()); }
+
     // --- drawing ---
     /// Draws this node and its children in z-order.
     virtual void visit(DrawContext& ctx);
@@ -219,6 +228,7 @@ private:
     bool paused_ = false;
     uint64_t drawOrder_ = 0;
     EventHandler eventHandler_;
+    std::shared_ptr<NodeAttachment> physicsBody_;
 };
 
 } // namespace engine

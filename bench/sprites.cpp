@@ -1,0 +1,254 @@
+// Frame cost of the engine drawing a background and N alpha-blended sprites on the offscreen software
+// backend, against a bare SDL loop drawing the same textures on the same kind of renderer, in one run.
+//
+//   bench_sprites                 ratios for N = 50, 200, 1000
+//   bench_sprites --rounds 30     more rounds (each round times both loops, interleaved)
+//   bench_sprites --engine-only 200 --frames 300    just the engine loop, for a profiler
+//   bench_sprites --bare-only 200 --frames 300      just the bare SDL loop
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 960, kSprite = 56;
+
+// An opaque background as a decoded JPEG would give it: RGB, no alpha channel.
+SDL_Surface* makeBackground() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < kWidth; ++x) {
+            row[x * 3 + 0] = uint8_t(40 + y * 120 / kHeight);
+            row[x * 3 + 1] = uint8_t(80 + x * 100 / kWidth);
+            row[x * 3 + 2] = uint8_t(160 + ((x / 32 + y / 32) % 2) * 40);
+        }
+    }
+    return s;
+}
+
+// A ball: an opaque disc with a soft edge, transparent corners.
+SDL_Surface* makeBall() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 32, SDL_PIXELFORMAT_ARGB8888);
+    const float c = (kSprite - 1) / 2.f, r = kSprite / 2.f - 1;
+    for (int y = 0; y < kSprite; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < kSprite; ++x) {
+            float d = std::hypot(float(x) - c, float(y) - c);
+            float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
+            uint8_t shade = uint8_t(255 - std::min(d * 3, 150.f));
+            row[x] = SDL_MapRGBA(s->format, shade, uint8_t(shade / 2), 40, uint8_t(a * 255));
+        }
+    }
+    return s;
+}
+
+// The same scattered positions for both loops (sprite centres, design units, y up).
+std::vector<Vec2> positions(int n) {
+    std::vector<Vec2> out;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24);
+    };
+    for (int i = 0; i < n; ++i)
+        out.push_back({20 + next() * (kWidth - 40), 20 + next() * (kHeight - 40)});
+    return out;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The engine: a scene of a background sprite and N sprites, one Director frame each time.
+class EngineLoop {
+  public:
+    EngineLoop(SDL_Surface* background, SDL_Surface* ball) {
+        Director* d = Director::getInstance();
+        d->setRenderer(createOffscreenRenderer(Size(kWidth, kHeight)));
+        background_ = Texture::fromSurface(SDL_DuplicateSurface(background));
+        ball_ = Texture::fromSurface(SDL_DuplicateSurface(ball));
+    }
+    void setCount(int n) {
+        auto scene = Scene::create();
+        auto bg = Sprite::createWithTexture(background_);
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        for (Vec2 p : positions(n)) {
+            auto s = Sprite::createWithTexture(ball_);
+            s->setPosition(p);
+            scene->addChild(s);
+        }
+        Director::getInstance()->runWithScene(scene);
+        frame(); // the scene switch happens in a frame
+    }
+    void frame() { Director::getInstance()->mainLoop(1.0 / 60); }
+    PixelImage pixels() { return Director::getInstance()->getRenderer()->readPixels(); }
+
+  private:
+    TexturePtr background_, ball_;
+};
+
+// The baseline: SDL's software renderer on a surface like the engine's, drawing the same textures.
+class BareLoop {
+  public:
+    BareLoop(SDL_Surface* background, SDL_Surface* ball) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        background_ = SDL_CreateTextureFromSurface(renderer_, background);
+        ball_ = SDL_CreateTextureFromSurface(renderer_, ball);
+    }
+    ~BareLoop() {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    void setCount(int n) {
+        rects_.clear();
+        for (Vec2 p : positions(n))
+            rects_.push_back({std::round(p.x - kSprite / 2.f), std::round(kHeight - p.y - kSprite / 2.f),
+                              float(kSprite), float(kSprite)});
+    }
+    void frame() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopyF(renderer_, background_, nullptr, nullptr);
+        for (const SDL_FRect& r : rects_)
+            SDL_RenderCopyF(renderer_, ball_, nullptr, &r);
+        SDL_RenderPresent(renderer_);
+    }
+    bool ok() const { return renderer_ && background_ && ball_; }
+    SDL_Surface* surface() const { return surface_; }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture *background_ = nullptr, *ball_ = nullptr;
+    std::vector<SDL_FRect> rects_;
+};
+
+// Both loops must have drawn the same picture, or the comparison means nothing.
+int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(bare, SDL_PIXELFORMAT_RGBA32, 0);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* a = &engineImg.rgba[(size_t(y) * kWidth + x) * 4];
+            const uint8_t* b =
+                static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch) + size_t(x) * 4;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a[c]) - int(b[c])) > 2) {
+                    ++differ;
+                    break;
+                }
+        }
+    SDL_FreeSurface(rgba);
+    return differ;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 15, frames = 20, engineOnly = 0, bareOnly = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        int v = std::atoi(argv[i + 1]);
+        if (a == "--rounds")
+            rounds = std::max(1, v);
+        else if (a == "--frames")
+            frames = std::max(1, v);
+        else if (a == "--engine-only")
+            engineOnly = std::max(1, v);
+        else if (a == "--bare-only")
+            bareOnly = std::max(1, v);
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    SDL_Surface* background = makeBackground();
+    SDL_Surface* ball = makeBall();
+    EngineLoop engineLoop(background, ball);
+    if (engineOnly) {
+        engineLoop.setCount(engineOnly);
+        auto t0 = Clock::now();
+        for (int f = 0; f < frames; ++f)
+            engineLoop.frame();
+        std::printf("engine, %d sprites: %.3f ms a frame over %d frames\n", engineOnly,
+                    secondsSince(t0) * 1000 / frames, frames);
+        return 0;
+    }
+    BareLoop bare(background, ball);
+    if (!bare.ok()) {
+        std::fprintf(stderr, "could not set up the bare SDL renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (bareOnly) {
+        bare.setCount(bareOnly);
+        auto t0 = Clock::now();
+        for (int f = 0; f < frames; ++f)
+            bare.frame();
+        std::printf("bare SDL, %d sprites: %.3f ms a frame over %d frames\n", bareOnly,
+                    secondsSince(t0) * 1000 / frames, frames);
+        return 0;
+    }
+
+    std::printf("Frame of a %dx%d background and N %dx%d alpha-blended sprites, software renderer\n", kWidth,
+                kHeight, kSprite, kSprite);
+    std::printf("median of %d rounds of %d frames, loops interleaved; ratio = engine / bare SDL\n\n", rounds,
+                frames);
+    std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
+    int status = 0;
+    for (int n : {50, 200, 1000}) {
+        engineLoop.setCount(n);
+        bare.setCount(n);
+        for (int w = 0; w < 3; ++w)
+            engineLoop.frame(), bare.frame();
+        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
+            std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
+                         differ);
+            status = 1;
+        }
+        std::vector<double> eng, raw, ratio;
+        for (int r = 0; r < rounds; ++r) {
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            double e = secondsSince(t0) / frames;
+            t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                bare.frame();
+            double b = secondsSince(t0) / frames;
+            eng.push_back(e);
+            raw.push_back(b);
+            ratio.push_back(e / b);
+        }
+        std::printf("%6d %12.3f %12.3f %8.2f\n", n, median(eng) * 1000, median(raw) * 1000, median(ratio));
+    }
+    std::printf("\ngoal: ratio at most 1.30 at N = 200\n");
+    SDL_FreeSurface(background);
+    SDL_FreeSurface(ball);
+    return status;
+}

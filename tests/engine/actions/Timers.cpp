@@ -1,0 +1,116 @@
+// Node and global timers over long runs: no drift, one-shots, cancelling and adding from callbacks.
+#include "engine/actions/Actions.h"
+
+#include "ActionsFixture.h"
+
+#include <vector>
+
+using namespace engine;
+using testing_support::ActionsTest;
+
+namespace {
+Scheduler& scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+
+/// True when the frames are exactly every `period`-th one, from period on.
+::testing::AssertionResult everyNth(const std::vector<int>& frames, int period, size_t count) {
+    if (frames.size() != count)
+        return ::testing::AssertionFailure() << frames.size() << " runs, not " << count;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i] != int(i + 1) * period)
+            return ::testing::AssertionFailure() << "run " << i << " on frame " << frames[i];
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F(ActionsTest, RepeatingTimersNeverDriftOverAMinute) {
+    std::vector<int> node10th, global1s, everyFrame;
+    node->schedule([&](float) { node10th.push_back(frame()); }, 0.1f, "tenth");
+    auto h = scheduler().schedule([&](float) { global1s.push_back(frame()); }, 1.f);
+    node->schedule([&](float) { everyFrame.push_back(frame()); }, 0, "frame");
+    app.step(3600);
+    EXPECT_TRUE(everyNth(node10th, 6, 600));
+    EXPECT_TRUE(everyNth(global1s, 60, 60));
+    EXPECT_TRUE(everyNth(everyFrame, 1, 3600));
+    scheduler().unschedule(h);
+}
+
+TEST_F(ActionsTest, LimitedRepeatsAndOneShotsRunTheirCountAfterTheirDelay) {
+    std::vector<int> once, globalOnce, limited;
+    node->scheduleOnce([&](float) { once.push_back(frame()); }, 0.5f, "once");
+    scheduler().scheduleOnce([&](float) { globalOnce.push_back(frame()); }, 0.25f);
+    // Two repeats after the first run: three runs in all, the first after the delay.
+    node->schedule([&](float) { limited.push_back(frame()); }, 0.1f, 2, 1.f, "limited");
+    app.step(300);
+    EXPECT_EQ(once, std::vector<int>{30});
+    EXPECT_EQ(globalOnce, std::vector<int>{15});
+    EXPECT_EQ(limited, (std::vector<int>{60, 66, 72}));
+    EXPECT_FALSE(node->isScheduled("once"));
+    EXPECT_FALSE(node->isScheduled("limited"));
+}
+
+TEST_F(ActionsTest, ATimerCanCancelItselfFromItsOwnCallback) {
+    int nodeRuns = 0, globalRuns = 0;
+    node->schedule(
+        [&](float) {
+            ++nodeRuns;
+            node->unschedule("self");
+        },
+        0.1f, "self");
+    Scheduler::Handle h = 0;
+    h = scheduler().schedule(
+        [&](float) {
+            ++globalRuns;
+            scheduler().unschedule(h);
+        },
+        0);
+    app.step(60);
+    EXPECT_EQ(nodeRuns, 1);
+    EXPECT_EQ(globalRuns, 1);
+    EXPECT_FALSE(scheduler().isScheduled(h));
+}
+
+TEST_F(ActionsTest, WhatACallbackAddsFirstRunsOnTheNextFrame) {
+    int addedAt = 0;
+    std::vector<int> nodeTimer, globalTimer, otherNodeTimer, action;
+    auto other = Node::create();
+    scene->addChild(other);
+    node->scheduleOnce(
+        [&](float) {
+            addedAt = frame();
+            node->schedule([&](float) { nodeTimer.push_back(frame()); }, 0, "new");
+            scheduler().scheduleOnce([&](float) { globalTimer.push_back(frame()); }, 0);
+            other->schedule([&](float) { otherNodeTimer.push_back(frame()); }, 0.1f, "new");
+            // Six frames of delay from the frame after this one, as from anywhere else.
+            node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                             CallFunc::create([&] { action.push_back(frame()); })));
+        },
+        0.1f, "adder");
+    // A global timer schedules on a node whose timers have not run yet this frame.
+    scheduler().scheduleOnce(
+        [&](float) {
+            other->schedule([&](float) { otherNodeTimer.push_back(-frame()); }, 0, 0, 0, "fromGlobal");
+        },
+        0.5f);
+    app.step(40);
+    ASSERT_EQ(addedAt, 6);
+    ASSERT_FALSE(nodeTimer.empty());
+    EXPECT_EQ(nodeTimer.front(), 7);
+    EXPECT_EQ(globalTimer, std::vector<int>{7});
+    EXPECT_EQ(action, std::vector<int>{12});
+    EXPECT_EQ(otherNodeTimer, (std::vector<int>{12, 18, 24, 30, -31, 36}));
+}
+
+TEST_F(ActionsTest, RemovingTheNodeEndsItsTimersAndActions) {
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, 0, "tick");
+    node->runAction(RepeatForever::create(CallFunc::create([&] { ++runs; })));
+    app.step(2);
+    EXPECT_EQ(runs, 4);
+    node->removeFromParent();
+    app.step(5);
+    EXPECT_EQ(runs, 4);
+    EXPECT_FALSE(node->isScheduled("tick"));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
