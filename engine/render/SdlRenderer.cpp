@@ -56,6 +56,33 @@ void keepQuarterTurnsAsTriangles(SDL_Vertex* v, size_t count) {
         if (upright && !followsAxes) tri[2].position.x += 1.f / 1024;
     }
 }
+// SDL's software rasterizer drifts while it walks a large textured triangle and can then read past
+// the texture's last row; textured triangles are split until they are this small. Splitting is
+// exact: positions, texture coordinates and colours are all interpolated linearly.
+constexpr float MAX_TEXTURED_TRIANGLE_SPAN = 128;
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+    auto avg = [](uint8_t x, uint8_t y) { return uint8_t((int(x) + int(y) + 1) / 2); };
+    return Vertex{(a.pos + b.pos) * 0.5f,
+                  Color4B(avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
+                          avg(a.color.a, b.color.a)),
+                  (a.uv + b.uv) * 0.5f};
+}
+
+void appendSplit(std::vector<SDL_Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, float H,
+                 int depth = 0) {
+    float w = std::max({a.pos.x, b.pos.x, c.pos.x}) - std::min({a.pos.x, b.pos.x, c.pos.x});
+    float h = std::max({a.pos.y, b.pos.y, c.pos.y}) - std::min({a.pos.y, b.pos.y, c.pos.y});
+    if (depth >= 6 || (w <= MAX_TEXTURED_TRIANGLE_SPAN && h <= MAX_TEXTURED_TRIANGLE_SPAN)) {
+        out.push_back(toSdl(a, H)), out.push_back(toSdl(b, H)), out.push_back(toSdl(c, H));
+        return;
+    }
+    Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    appendSplit(out, a, ab, ca, H, depth + 1);
+    appendSplit(out, ab, b, bc, H, depth + 1);
+    appendSplit(out, ca, bc, c, H, depth + 1);
+    appendSplit(out, ab, bc, ca, H, depth + 1);
+}
 } // namespace
 
 Color4B PixelImage::at(int x, int yFromBottom) const {
@@ -167,13 +194,15 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
     if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
     if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
     Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-    SDL_Vertex v[6];
-    int k = 0;
-    for (int i : {0, 1, 2, 0, 2, 3}) v[k++] = toSdl(Vertex{m.apply(corners[i]), color, uv[i]}, H);
-    keepQuarterTurnsAsTriangles(v, 6);
+    Vertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = Vertex{m.apply(corners[i]), color, uv[i]};
+    sdlVertices_.clear();
+    appendSplit(sdlVertices_, q[0], q[1], q[2], H);
+    appendSplit(sdlVertices_, q[0], q[2], q[3], H);
+    keepQuarterTurnsAsTriangles(sdlVertices_.data(), sdlVertices_.size());
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderGeometry(renderer_, t, v, 6, nullptr, 0);
+    SDL_RenderGeometry(renderer_, t, sdlVertices_.data(), int(sdlVertices_.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B color, BlendMode blend) {
@@ -206,7 +235,11 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* te
     const float H = targetHeight();
     sdlVertices_.clear();
     sdlVertices_.reserve(vertices.size());
-    for (auto& x : vertices) sdlVertices_.push_back(toSdl(x, H));
+    if (t) {
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3) appendSplit(sdlVertices_, vertices[i], vertices[i + 1], vertices[i + 2], H);
+    } else {
+        for (auto& x : vertices) sdlVertices_.push_back(toSdl(x, H));
+    }
     if (t) {
         keepQuarterTurnsAsTriangles(sdlVertices_.data(), sdlVertices_.size());
         SDL_SetTextureBlendMode(t, toSdl(blend));

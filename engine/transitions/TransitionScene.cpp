@@ -17,32 +17,6 @@ Color4B backgroundColor() {
     return c;
 }
 
-// SDL's software rasterizer drifts while it walks a large textured triangle and can then read past
-// the texture's last row; triangles this small keep the walk short. Splitting is exact: positions,
-// texture coordinates and colours are all interpolated linearly.
-constexpr float MAX_TRIANGLE_SPAN = 128;
-
-Vertex midpoint(const Vertex& a, const Vertex& b) {
-    auto avg = [](uint8_t x, uint8_t y) { return uint8_t((int(x) + int(y) + 1) / 2); };
-    return Vertex{(a.pos + b.pos) * 0.5f,
-                  Color4B(avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
-                          avg(a.color.a, b.color.a)),
-                  (a.uv + b.uv) * 0.5f};
-}
-
-void addTriangle(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const Vertex& c, int depth = 0) {
-    float w = std::max({a.pos.x, b.pos.x, c.pos.x}) - std::min({a.pos.x, b.pos.x, c.pos.x});
-    float h = std::max({a.pos.y, b.pos.y, c.pos.y}) - std::min({a.pos.y, b.pos.y, c.pos.y});
-    if (depth >= 6 || (w <= MAX_TRIANGLE_SPAN && h <= MAX_TRIANGLE_SPAN)) {
-        out.push_back(a), out.push_back(b), out.push_back(c);
-        return;
-    }
-    Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-    addTriangle(out, a, ab, ca, depth + 1);
-    addTriangle(out, ab, b, bc, depth + 1);
-    addTriangle(out, ca, bc, c, depth + 1);
-    addTriangle(out, ab, bc, ca, depth + 1);
-}
 } // namespace
 
 TransitionScene::TransitionScene(float duration, ScenePtr inScene)
@@ -207,7 +181,7 @@ void TransitionScene::drawImage(Renderer& r, Texture* image, const Rect& src, co
                                 Color4B tint) const {
     if (!image || src.size.width <= 0 || src.size.height <= 0 || tint.a == 0) return;
     if (m.b != 0 || m.c != 0) {
-        // Turned or skewed: as small triangles (see MAX_TRIANGLE_SPAN).
+        // Turned or skewed: as triangles (the renderer splits large textured ones).
         std::vector<Vec2> corners{src.origin, Vec2(src.getMaxX(), src.getMinY()),
                                   Vec2(src.getMaxX(), src.getMaxY()), Vec2(src.getMinX(), src.getMaxY())};
         drawImagePolygon(r, image, corners, m * AffineTransform::translation(-src.origin.x, -src.origin.y),
@@ -241,8 +215,8 @@ void TransitionScene::drawImageMesh(Renderer& r, Texture* image, int cols, int r
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
             Vertex a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1), d = corner(i, j + 1);
-            addTriangle(v, a, b, c);
-            addTriangle(v, a, c, d);
+            v.insert(v.end(), {a, b, c});
+            v.insert(v.end(), {a, c, d});
         }
     r.drawTriangles(v, image, tint.a == 255 ? BlendMode::None : BlendMode::Alpha);
 }
@@ -261,7 +235,7 @@ void TransitionScene::drawImagePolygon(Renderer& r, Texture* image, const std::v
         return Vertex{m.apply(p), c, Vec2(p.x / W, 1.f - p.y / H)};
     };
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
-        addTriangle(v, vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1]));
+        v.insert(v.end(), {vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1])});
     r.drawTriangles(v, image, opaque ? BlendMode::None : BlendMode::Alpha);
 }
 
@@ -271,9 +245,8 @@ void TransitionScene::fillPolygon(Renderer& r, const std::vector<Vec2>& polygon,
     std::vector<Vertex> v;
     v.reserve((polygon.size() - 2) * 3);
     auto vertex = [&](Vec2 p) { return Vertex{p, color(p), Vec2()}; };
-    // Split as well: the software rasterizer walks each triangle's whole bounding box.
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
-        addTriangle(v, vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1]));
+        v.insert(v.end(), {vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1])});
     r.drawTriangles(v, nullptr, BlendMode::Alpha);
 }
 
