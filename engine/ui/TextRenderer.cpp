@@ -1,0 +1,535 @@
+// Text layout and rasterising. Each line is split into runs by which font of the chain has the
+// glyphs; each run is rendered by SDL_ttf as a coverage mask and composed on a common baseline, then
+// the outline, the shadow and the colours are applied to the whole mask.
+#include "engine/ui/TextRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine::ui {
+
+// --- UTF-8 ---
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    size_t i = 0, n = s.size();
+    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80)
+            cp = c;
+        else if ((c & 0xE0) == 0xC0 && cont(i + 1)) {
+            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3F);
+            len = 2;
+            if (cp < 0x80) cp = 0xFFFD;
+        } else if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
+            cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3F);
+            len = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        } else if ((c & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
+                 (s[i + 3] & 0x3F);
+            len = 4;
+            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80)
+        out += char(cp);
+    else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+bool isWideChar(uint32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+namespace {
+
+bool isSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+
+// Characters a line must not start with: they stay with the character before them.
+bool isNoLineStart(uint32_t cp) {
+    static const uint32_t list[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09,
+                                    0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x30FC, 0x2026, 0x30FB, 0xFF5E,
+                                    ',',    '.',    '!',    '?',    ':',    ';',    ')',    ']',    '}'};
+    return std::find(std::begin(list), std::end(list), cp) != std::end(list);
+}
+
+int pixelSizeOf(const TextStyle& s) {
+    return std::max(1, int(std::lround(s.fontSize)));
+}
+
+struct Measurer {
+    std::vector<TTF_Font*> fonts;
+
+    int fontFor(uint32_t cp) const {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (FontLibrary::hasGlyph(fonts[i], cp)) return int(i);
+        return 0;
+    }
+    float width(const std::string& utf8, int font) const {
+        if (utf8.empty() || fonts.empty()) return 0;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(fonts[size_t(font)], utf8.c_str(), &w, &h) != 0) return 0;
+        return float(w);
+    }
+    // Splits code points into runs by font (spaces join the run they stand in) and measures them.
+    std::vector<TextRun> runs(const std::vector<uint32_t>& cps, const std::vector<int>& fontOf, size_t b,
+                              size_t e) const {
+        std::vector<TextRun> out;
+        float x = 0;
+        size_t i = b;
+        while (i < e) {
+            int f = fontOf[i];
+            if (f < 0) {
+                // Leading spaces take the font of what follows them.
+                size_t k = i;
+                while (k < e && fontOf[k] < 0)
+                    ++k;
+                f = k < e ? fontOf[k] : 0;
+            }
+            TextRun r;
+            r.font = f;
+            r.x = x;
+            while (i < e && (fontOf[i] == f || fontOf[i] < 0))
+                appendUtf8(r.utf8, cps[i] == '\t' ? ' ' : cps[i]), ++i;
+            r.width = width(r.utf8, f);
+            x += r.width;
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+std::string TextStyle::key() const {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "%g|%02x%02x%02x%02x|%d%d|%gx%g|%g:%02x%02x%02x%02x|%d:%g,%g,%g,%g:%02x%02x%02x",
+                  double(fontSize), color.r, color.g, color.b, color.a, int(hAlign), int(vAlign),
+                  double(dimensions.width), double(dimensions.height), double(outlineWidth), outlineColor.r,
+                  outlineColor.g, outlineColor.b, outlineColor.a, int(shadow), double(shadowOffset.x),
+                  double(shadowOffset.y), double(shadowOpacity), double(shadowBlur), shadowColor.r,
+                  shadowColor.g, shadowColor.b);
+    return fontName + '|' + buf;
+}
+
+TextRenderer& TextRenderer::getInstance() {
+    static TextRenderer r;
+    return r;
+}
+
+void TextRenderer::clearCache() {
+    layouts_.map.clear();
+    layouts_.order.clear();
+    renders_.map.clear();
+    renders_.order.clear();
+    cacheBytes_ = 0;
+}
+
+const TextLayout& TextRenderer::layout(const std::string& text, const TextStyle& style) {
+    std::string key = style.key();
+    key += '\x01';
+    key += text;
+    auto it = layouts_.map.find(key);
+    if (it != layouts_.map.end()) {
+        layouts_.order.splice(layouts_.order.begin(), layouts_.order, it->second.pos);
+        return it->second.value;
+    }
+    while (layouts_.map.size() >= MAX_LAYOUT_ENTRIES && !layouts_.order.empty()) {
+        layouts_.map.erase(layouts_.order.back());
+        layouts_.order.pop_back();
+    }
+    layouts_.order.push_front(key);
+    auto& e = layouts_.map[key];
+    e.value = compute(text, style);
+    e.pos = layouts_.order.begin();
+    return e.value;
+}
+
+TextLayout TextRenderer::compute(const std::string& text, const TextStyle& style) {
+    FontLibrary& lib = FontLibrary::getInstance();
+    lib.trim();
+    Measurer m{lib.chain(style.fontName, pixelSizeOf(style))};
+    TextLayout lay;
+    float pad = style.outlineWidth > 0 ? std::ceil(style.outlineWidth) : 0;
+    if (m.fonts.empty()) {
+        lay.boxSize = style.dimensions;
+        lay.contentSize = Size(lay.boxSize.width + 2 * pad, lay.boxSize.height + 2 * pad);
+        return lay;
+    }
+    TTF_Font* primary = m.fonts[0];
+    std::vector<uint32_t> cps = decodeUtf8(text);
+    std::erase(cps, uint32_t('\r'));
+    std::vector<int> fontOf(cps.size());
+    for (size_t i = 0; i < cps.size(); ++i)
+        fontOf[i] = (isSpace(cps[i]) || cps[i] == '\n') ? -1 : m.fontFor(cps[i]);
+
+    const float maxW = style.dimensions.width;
+    auto pieceWidth = [&](size_t b, size_t e) {
+        float w = 0;
+        for (auto& r : m.runs(cps, fontOf, b, e))
+            w += r.width;
+        return w;
+    };
+    // Lines as ranges of code points.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t p = 0;
+    while (p <= cps.size()) {
+        size_t end = p;
+        while (end < cps.size() && cps[end] != '\n')
+            ++end;
+        if (maxW <= 0) {
+            ranges.push_back({p, end});
+        } else {
+            // Tokens: a word, a run of spaces, or one wide character (with the punctuation after it).
+            size_t lineStart = p;
+            float lineW = 0;
+            size_t i = p;
+            while (i < end) {
+                size_t t = i;
+                if (isSpace(cps[t])) {
+                    while (t < end && isSpace(cps[t]))
+                        ++t;
+                } else if (isWideChar(cps[t])) {
+                    ++t;
+                } else {
+                    while (t < end && !isSpace(cps[t]) && (!isWideChar(cps[t]) || isNoLineStart(cps[t])))
+                        ++t;
+                }
+                while (t < end && isNoLineStart(cps[t]) && !isSpace(cps[t]))
+                    ++t;
+                float w = pieceWidth(i, t);
+                bool spaces = isSpace(cps[i]);
+                if (!spaces && lineW + w > maxW + 0.01f && i > lineStart) {
+                    // Break before this token; trailing spaces of the line are dropped.
+                    size_t le = i;
+                    while (le > lineStart && isSpace(cps[le - 1]))
+                        --le;
+                    ranges.push_back({lineStart, le});
+                    lineStart = i;
+                    lineW = 0;
+                }
+                if (!spaces && w > maxW + 0.01f && i == lineStart) {
+                    // A word wider than the box: cut it where it stops fitting (at least one character).
+                    size_t k = i + 1;
+                    while (k < t && pieceWidth(i, k + 1) <= maxW + 0.01f)
+                        ++k;
+                    if (k < t) {
+                        ranges.push_back({i, k});
+                        lineStart = k;
+                        lineW = 0;
+                        i = k;
+                        continue;
+                    }
+                }
+                if (spaces && i == lineStart && lineStart != p) {
+                    // Spaces at the start of a wrapped line are dropped.
+                    lineStart = t;
+                } else {
+                    lineW += w;
+                }
+                i = t;
+            }
+            size_t le = end;
+            while (le > lineStart && isSpace(cps[le - 1]) && lineStart != p)
+                --le;
+            ranges.push_back({lineStart, le});
+        }
+        if (end >= cps.size()) break;
+        p = end + 1;
+    }
+
+    const float primaryAscent = float(TTF_FontAscent(primary));
+    const float primaryDescent = float(-TTF_FontDescent(primary));
+    const float primarySkip = float(TTF_FontLineSkip(primary));
+    float y = 0, widest = 0;
+    for (auto [b, e] : ranges) {
+        TextLine line;
+        line.runs = m.runs(cps, fontOf, b, e);
+        float asc = primaryAscent, desc = primaryDescent;
+        for (auto& r : line.runs) {
+            line.width = r.x + r.width;
+            asc = std::max(asc, float(TTF_FontAscent(m.fonts[size_t(r.font)])));
+            desc = std::max(desc, float(-TTF_FontDescent(m.fonts[size_t(r.font)])));
+        }
+        line.ascent = asc;
+        line.height = std::max(asc + desc, primarySkip);
+        line.top = y;
+        y += line.height;
+        widest = std::max(widest, line.width);
+        lay.lines.push_back(std::move(line));
+    }
+    lay.boxSize = Size(maxW > 0 ? maxW : std::ceil(widest),
+                       style.dimensions.height > 0 ? style.dimensions.height : std::ceil(y));
+    if (text.empty()) {
+        lay.lines.clear();
+        lay.boxSize = style.dimensions;
+    }
+    lay.contentSize = Size(lay.boxSize.width + 2 * pad, lay.boxSize.height + 2 * pad);
+    return lay;
+}
+
+RenderedText TextRenderer::render(const std::string& text, const TextStyle& style) {
+    std::string key = style.key();
+    key += '\x01';
+    key += text;
+    auto it = renders_.map.find(key);
+    if (it != renders_.map.end()) {
+        renders_.order.splice(renders_.order.begin(), renders_.order, it->second.pos);
+        return it->second.value;
+    }
+    const TextLayout lay = layout(text, style); // a copy: the layout cache may evict while rendering
+    RenderedText out = rasterise(text, style, lay);
+    size_t bytes = out.texture ? out.texture->getMemoryBytes() : 0;
+    renders_.order.push_front(key);
+    renders_.map[key] = {out, renders_.order.begin()};
+    cacheBytes_ += bytes;
+    while ((cacheBytes_ > MAX_CACHE_BYTES || renders_.map.size() > MAX_CACHE_ENTRIES) &&
+           renders_.order.size() > 1) {
+        auto victim = renders_.map.find(renders_.order.back());
+        if (victim->second.value.texture) cacheBytes_ -= victim->second.value.texture->getMemoryBytes();
+        renders_.map.erase(victim);
+        renders_.order.pop_back();
+    }
+    return out;
+}
+
+namespace {
+
+// Grows a coverage mask by a radius, with a soft edge of one pixel.
+std::vector<float> dilate(const std::vector<float>& src, int w, int h, float radius) {
+    int R = int(std::ceil(radius + 0.5f));
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -R; dy <= R; ++dy)
+        for (int dx = -R; dx <= R; ++dx) {
+            float wgt = std::clamp(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.f, 1.f);
+            if (wgt > 0) taps.push_back({dx, dy, wgt});
+        }
+    std::vector<float> out(src.size(), 0.f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float best = 0;
+            for (const Tap& t : taps) {
+                int sx = x + t.dx, sy = y + t.dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                best = std::max(best, src[size_t(sy) * w + sx] * t.weight);
+                if (best >= 1) break;
+            }
+            out[size_t(y) * w + x] = best;
+        }
+    return out;
+}
+
+// A box blur, horizontal then vertical.
+void boxBlur(std::vector<float>& m, int w, int h, int r) {
+    if (r <= 0) return;
+    std::vector<float> tmp(m.size());
+    float inv = 1.f / float(2 * r + 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float s = 0;
+            for (int k = -r; k <= r; ++k) {
+                int xx = x + k;
+                if (xx >= 0 && xx < w) s += m[size_t(y) * w + xx];
+            }
+            tmp[size_t(y) * w + x] = s * inv;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float s = 0;
+            for (int k = -r; k <= r; ++k) {
+                int yy = y + k;
+                if (yy >= 0 && yy < h) s += tmp[size_t(yy) * w + x];
+            }
+            m[size_t(y) * w + x] = s * inv;
+        }
+}
+
+} // namespace
+
+RenderedText TextRenderer::rasterise(const std::string& text, const TextStyle& style, const TextLayout& lay) {
+    RenderedText out;
+    out.contentSize = lay.contentSize;
+    if (lay.lines.empty()) return out;
+    const int pad = style.outlineWidth > 0 ? int(std::ceil(style.outlineWidth)) : 0;
+    const int W = int(std::ceil(lay.contentSize.width)), H = int(std::ceil(lay.contentSize.height));
+    if (W <= 0 || H <= 0) return out;
+    ++rasterCount_;
+
+    FontLibrary& lib = FontLibrary::getInstance();
+    std::vector<TTF_Font*> fonts = lib.chain(style.fontName, pixelSizeOf(style));
+    if (fonts.empty()) return out;
+
+    // Glyph coverage of the whole text, content-box pixels, rows from the top.
+    std::vector<float> mask(size_t(W) * H, 0.f);
+    float totalH = lay.lines.back().top + lay.lines.back().height;
+    float vOff = 0;
+    if (style.vAlign == TextVAlign::Center)
+        vOff = (lay.boxSize.height - totalH) / 2;
+    else if (style.vAlign == TextVAlign::Bottom)
+        vOff = lay.boxSize.height - totalH;
+    if (vOff < 0 && style.vAlign != TextVAlign::Top) vOff = std::floor(vOff);
+    for (const TextLine& line : lay.lines) {
+        float hOff = 0;
+        if (style.hAlign == TextHAlign::Center)
+            hOff = std::floor((lay.boxSize.width - line.width) / 2);
+        else if (style.hAlign == TextHAlign::Right)
+            hOff = lay.boxSize.width - line.width;
+        for (const TextRun& run : line.runs) {
+            if (run.utf8.empty() || run.width <= 0) continue;
+            TTF_Font* f = fonts[size_t(std::min<int>(run.font, int(fonts.size()) - 1))];
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                    ? s
+                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                int x0 = pad + int(std::lround(hOff + run.x));
+                int y0 = pad + int(std::lround(vOff + line.top + line.ascent - float(TTF_FontAscent(f))));
+                SDL_LockSurface(argb);
+                for (int yy = 0; yy < argb->h; ++yy) {
+                    int ty = y0 + yy;
+                    if (ty < 0 || ty >= H) continue;
+                    const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                        static_cast<const uint8_t*>(argb->pixels) + yy * argb->pitch);
+                    for (int xx = 0; xx < argb->w; ++xx) {
+                        int tx = x0 + xx;
+                        if (tx < 0 || tx >= W) continue;
+                        float a = float(row[xx] >> 24) / 255.f;
+                        float& d = mask[size_t(ty) * W + tx];
+                        d = std::max(d, a);
+                    }
+                }
+                SDL_UnlockSurface(argb);
+                if (argb != s) SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+
+    std::vector<float> outline;
+    if (style.outlineWidth > 0) outline = dilate(mask, W, H, std::min(style.outlineWidth, 8.f));
+
+    // The texture covers the content box and the shadow, wherever it falls.
+    int sdx = 0, sdy = 0, blur = 0;
+    if (style.shadow) {
+        sdx = int(std::lround(style.shadowOffset.x));
+        sdy = int(std::lround(-style.shadowOffset.y));
+        blur = int(std::lround(std::clamp(style.shadowBlur, 0.f, 1.f) * style.fontSize / 6));
+    }
+    int xMin = 0, yMin = 0, xMax = W, yMax = H;
+    if (style.shadow) {
+        xMin = std::min(0, sdx - blur);
+        yMin = std::min(0, sdy - blur);
+        xMax = std::max(W, W + sdx + blur);
+        yMax = std::max(H, H + sdy + blur);
+    }
+    const int TW = xMax - xMin, TH = yMax - yMin;
+    const int cx = -xMin, cy = -yMin; // content box's top-left inside the texture
+
+    // Premultiplied accumulation: shadow, then outline, then the glyphs.
+    std::vector<float> acc(size_t(TW) * TH * 4, 0.f);
+    auto over = [&](int tx, int ty, float a, const float rgb[3]) {
+        if (a <= 0) return;
+        float* d = &acc[(size_t(ty) * TW + tx) * 4];
+        float k = 1 - a;
+        d[0] = rgb[0] * a + d[0] * k;
+        d[1] = rgb[1] * a + d[1] * k;
+        d[2] = rgb[2] * a + d[2] * k;
+        d[3] = a + d[3] * k;
+    };
+    if (style.shadow) {
+        std::vector<float> sh(size_t(TW) * TH, 0.f);
+        const std::vector<float>& src = outline.empty() ? mask : outline;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                sh[size_t(cy + sdy + y) * TW + (cx + sdx + x)] = src[size_t(y) * W + x];
+        boxBlur(sh, TW, TH, blur);
+        float rgb[3] = {float(style.shadowColor.r), float(style.shadowColor.g), float(style.shadowColor.b)};
+        float op = std::clamp(style.shadowOpacity, 0.f, 1.f) * (float(style.color.a) / 255.f);
+        for (int y = 0; y < TH; ++y)
+            for (int x = 0; x < TW; ++x)
+                over(x, y, sh[size_t(y) * TW + x] * op, rgb);
+    }
+    if (!outline.empty()) {
+        float rgb[3] = {float(style.outlineColor.r), float(style.outlineColor.g),
+                        float(style.outlineColor.b)};
+        float op = float(style.outlineColor.a) / 255.f;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                over(cx + x, cy + y, outline[size_t(y) * W + x] * op, rgb);
+    }
+    {
+        float rgb[3] = {float(style.color.r), float(style.color.g), float(style.color.b)};
+        float op = float(style.color.a) / 255.f;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                over(cx + x, cy + y, mask[size_t(y) * W + x] * op, rgb);
+    }
+
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) {
+        warn(std::string("could not make a text image: ") + SDL_GetError());
+        return out;
+    }
+    SDL_LockSurface(surf);
+    for (int y = 0; y < TH; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch);
+        for (int x = 0; x < TW; ++x) {
+            const float* s = &acc[(size_t(y) * TW + x) * 4];
+            float a = s[3];
+            uint32_t A = uint32_t(std::lround(std::clamp(a, 0.f, 1.f) * 255));
+            uint32_t R = 0, G = 0, B = 0;
+            if (a > 0) {
+                R = uint32_t(std::clamp(std::lround(s[0] / a), 0L, 255L));
+                G = uint32_t(std::clamp(std::lround(s[1] / a), 0L, 255L));
+                B = uint32_t(std::clamp(std::lround(s[2] / a), 0L, 255L));
+            }
+            row[x] = (A << 24) | (R << 16) | (G << 8) | B;
+        }
+    }
+    SDL_UnlockSurface(surf);
+    out.texture = Texture::fromSurface(surf);
+    out.textureOffset = Vec2(float(xMin), float(-(TH - cy - H)));
+    return out;
+}
+
+} // namespace engine::ui

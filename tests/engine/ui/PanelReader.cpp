@@ -1,0 +1,100 @@
+// Panels read from JSON: names, sizes and images of a small fixture, and what bad input gives.
+#include "engine/ui/PanelReader.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+#include "UiFixture.h"
+
+using namespace engine;
+using namespace engine::ui;
+using ui_test::UiTest;
+
+TEST_F(UiTest, PanelFromFixtureHasItsWidgetsSizesAndImages) {
+    Size design;
+    auto root = PanelReader::load("tests/fixtures/ui/small.json", &design);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
+    EXPECT_EQ(design, Size(640, 960));
+    EXPECT_EQ(root->getName(), "Small_Panel");
+    EXPECT_EQ(root->getKind(), WidgetKind::Layout);
+    EXPECT_EQ(root->getContentSize(), Size(400, 300));
+    EXPECT_EQ(root->getInspectFrame(), "panel_bg.png");
+
+    auto title = root->find<Text>("label_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "##100");
+    EXPECT_EQ(title->getFontSize(), 28);
+    EXPECT_EQ(title->getTextColor(), Color4B(0x48, 0x1e, 0x05, 255));
+    EXPECT_GT(title->getContentSize().width, 40);
+
+    auto ok = root->find<Button>("btn_ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getContentSize(), Size(120, 48)); // the normal image's size
+    EXPECT_EQ(ok->getNormalImageName(), "btn_green.png");
+    EXPECT_EQ(ok->getDisabledImageName(), "btn_grey.png");
+    EXPECT_EQ(ok->getInspectText(), "OK");
+    EXPECT_TRUE(ok->isPressedActionEnabled());
+    EXPECT_TRUE(ok->isTouchEnabled());
+    EXPECT_EQ(ok->getLocalZOrder(), 3);
+    EXPECT_EQ(ok->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    auto photo = root->find<ImageView>("img_photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getInspectFrame(), "tests/fixtures/ui/photo.png");
+    EXPECT_EQ(photo->getContentSize(), Size(64, 48));
+    EXPECT_EQ(photo->getAnchorPoint(), Vec2(0, 0));
+
+    // Found below a hidden layout; nine-sliced to its given size.
+    auto deep = root->find<ImageView>("img_deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_FALSE(root->find<Layout>("box")->isVisible());
+    EXPECT_EQ(deep->getContentSize(), Size(60, 30));
+    EXPECT_EQ(deep->getRotation(), 90);
+    EXPECT_EQ(deep->getScale(), 2);
+    EXPECT_EQ(deep->getOpacity(), 128);
+    EXPECT_TRUE(deep->isScale9Enabled());
+}
+
+TEST_F(UiTest, MalformedPanelWarnsWithFileAndPositionAndGivesNothing) {
+    auto root = PanelReader::load("tests/fixtures/ui/malformed.json");
+    EXPECT_EQ(root, nullptr);
+    ASSERT_EQ(app.warnings().size(), 1u);
+    const std::string& w = app.warnings()[0];
+    EXPECT_NE(w.find("tests/fixtures/ui/malformed.json"), std::string::npos) << w;
+    EXPECT_NE(w.find("line 8, column 7"), std::string::npos) << w; // the second widget, where a comma belongs
+
+    EXPECT_EQ(PanelReader::load("tests/fixtures/ui/no_such_panel.json"), nullptr);
+    EXPECT_TRUE(warned("no_such_panel.json"));
+}
+
+TEST_F(UiTest, PanelReaderSkipsUnknownWidgetsAndKeepsGoingOnMissingImages) {
+    const char* json = R"({
+      "designSize": [320, 480],
+      "root": {"type": "Layout", "children": [
+        {"type": "Gizmo", "name": "mystery", "children": [{"type": "Button", "name": "btn_inside"}]},
+        {"type": "ImageView", "name": "img_missing", "image": "nope.png"},
+        {"type": "Button", "name": "btn_after", "position": "here"}
+      ]}
+    })";
+    auto root = PanelReader::loadFromString(json, "inline.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getContentSize(), Size(320, 480)); // the root takes the design size
+    EXPECT_TRUE(warned("unknown widget type 'Gizmo'"));
+    EXPECT_EQ(root->getWidgetByName("mystery"), nullptr);
+    EXPECT_EQ(root->getWidgetByName("btn_inside"), nullptr); // skipped with its children
+    EXPECT_TRUE(warned("nope.png"));
+    auto missing = root->find<ImageView>("img_missing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getInspectFrame(), "");
+    EXPECT_TRUE(warned("'position' must be a list of 2 numbers"));
+    EXPECT_NE(root->getWidgetByName("btn_after"), nullptr);
+
+    // Without a design size or with a root that is not a widget there is no panel.
+    EXPECT_EQ(PanelReader::loadFromString(R"({"root": {"type": "Layout"}})", "a.json"), nullptr);
+    EXPECT_EQ(PanelReader::loadFromString(R"({"designSize": [1, 1], "root": {"type": "Sprite"}})", "b.json"),
+              nullptr);
+    EXPECT_EQ(PanelReader::loadFromString("[1, 2]", "c.json"), nullptr);
+}
