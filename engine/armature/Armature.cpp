@@ -35,8 +35,8 @@ Bone* Armature::getBone(const std::string& name) const {
     return i >= 0 ? bones_[size_t(i)].get() : nullptr;
 }
 
-void Armature::onEnter() {
-    Node::onEnter();
+void Armature::enter() {
+    Node::enter();
     scheduleUpdate();
 }
 

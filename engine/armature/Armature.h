@@ -34,7 +34,7 @@ class Armature : public Node {
     const ArmatureDataPtr& getArmatureData() const { return data_; }
 
     /// Starts the per-frame update that drives the animation.
-    void onEnter() override;
+    void enter() override;
     /// Advances the animation.
     void update(float dt) override;
 

@@ -27,8 +27,8 @@ void Director::runWithScene(const ScenePtr& scene) {
         return;
     }
     running_ = scene;
-    running_->onEnter();
-    running_->onEnterTransitionDidFinish();
+    running_->enter();
+    running_->enterTransitionDidFinish();
 }
 
 void Director::replaceScene(const ScenePtr& scene) {
@@ -48,16 +48,16 @@ void Director::switchScene() {
     dispatcher_.cancelAllTouches();
     if (prev && !next->isTransition()) {
         incoming_ = next.get();
-        if (!prev->isTransition()) prev->onExitTransitionDidStart();
-        prev->onExit();
+        if (!prev->isTransition()) prev->exitTransitionDidStart();
+        prev->exit();
         prev->cleanup();
         incoming_ = nullptr;
     }
     running_ = next;
     // A scene that a transition already brought in is running; it only needs to be told it is shown.
     if (!next->isRunning()) {
-        next->onEnter();
-        next->onEnterTransitionDidFinish();
+        next->enter();
+        next->enterTransitionDidFinish();
     }
 }
 
@@ -106,8 +106,8 @@ void Director::reset() {
     if (running_) {
         ScenePtr prev = std::move(running_);
         running_ = nullptr;
-        prev->onExitTransitionDidStart();
-        prev->onExit();
+        prev->exitTransitionDidStart();
+        prev->exit();
         prev->cleanup();
     }
     notification_ = nullptr;

@@ -129,16 +129,16 @@ void Node::insertChild(const NodePtr& child, int zOrder) {
     children_.push_back(child);
     sortDirty_ = true;
     if (running_) {
-        child->onEnter();
-        child->onEnterTransitionDidFinish();
+        child->enter();
+        child->enterTransitionDidFinish();
     }
 }
 
 void Node::detachChild(size_t index, bool doCleanup) {
     NodePtr child = children_[index]; // keeps it alive through its exit handlers
     if (child->running_) {
-        child->onExitTransitionDidStart();
-        child->onExit();
+        child->exitTransitionDidStart();
+        child->exit();
     }
     if (doCleanup) child->cleanup();
     // Handlers may have changed the list: find the child again.
@@ -211,36 +211,36 @@ void Node::dispatchNodeEvent(const char* event) {
     }
 }
 
-void Node::onEnter() {
+void Node::enter() {
     running_ = true;
     scheduler().setTargetPaused(this, paused_);
     if (physicsBody_) physicsBody_->onNodeEnter(*this);
     dispatchNodeEvent(EVENT_ENTER);
     auto copy = children_;
     for (auto& c : copy)
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this && !c->running_) c->enter();
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::enterTransitionDidFinish() {
     dispatchNodeEvent(EVENT_ENTER_TRANSITION_FINISH);
     auto copy = children_;
     for (auto& c : copy)
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        if (c->parent_ == this) c->enterTransitionDidFinish();
 }
 
-void Node::onExitTransitionDidStart() {
+void Node::exitTransitionDidStart() {
     auto copy = children_;
     for (auto& c : copy)
-        if (c->parent_ == this) c->onExitTransitionDidStart();
+        if (c->parent_ == this) c->exitTransitionDidStart();
     dispatchNodeEvent(EVENT_EXIT_TRANSITION_START);
 }
 
-void Node::onExit() {
+void Node::exit() {
     scheduler().setTargetPaused(this, true);
     running_ = false;
     auto copy = children_;
     for (auto& c : copy)
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_) c->exit();
     if (physicsBody_) physicsBody_->onNodeExit(*this);
     dispatchNodeEvent(EVENT_EXIT);
 }

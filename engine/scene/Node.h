@@ -145,10 +145,15 @@ public:
     // --- life cycle ---
     /// One handler receives "enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup".
     void setNodeEventHandler(EventHandler h) { eventHandler_ = std::move(h); }
-    virtual void onEnter();
-    virtual void onEnterTransitionDidFinish();
-    virtual void onExitTransitionDidStart();
-    virtual void onExit();
+    /// The node joins a running scene: starts its timers and actions, sends "enter", then its children.
+    /// Overrides call the base first. (Named apart from the system's onEnter handlers on purpose.)
+    virtual void enter();
+    /// The transition that showed the scene ended: sends "enterTransitionFinish", then to the children.
+    virtual void enterTransitionDidFinish();
+    /// A transition away from the scene starts: the children first, then "exitTransitionStart".
+    virtual void exitTransitionDidStart();
+    /// The node leaves the running scene: pauses its timers and actions, the children, then "exit".
+    virtual void exit();
     /// Stops this node's actions and timers, sends "cleanup", and does the same for every child.
     virtual void cleanup();
 

@@ -38,19 +38,19 @@ float TransitionScene::getProgress() const {
     return float(std::clamp(elapsed_ / double(duration_), 0.0, 1.0));
 }
 
-void TransitionScene::onEnter() {
-    Scene::onEnter();
+void TransitionScene::enter() {
+    Scene::enter();
     if (!in_) return; // entered again after it was cleaned up: there is nothing left to show
     // A scene that ended meanwhile has nothing to hand over.
     if (out_ && !out_->isRunning()) out_ = nullptr;
-    if (out_) out_->onExitTransitionDidStart();
+    if (out_) out_->exitTransitionDidStart();
     inWasRunning_ = in_->isRunning();
-    if (!inWasRunning_) in_->onEnter();
+    if (!inWasRunning_) in_->enter();
     if (!done_ && !frozen_) scheduleUpdate();
 }
 
-void TransitionScene::onExitTransitionDidStart() {
-    Scene::onExitTransitionDidStart();
+void TransitionScene::exitTransitionDidStart() {
+    Scene::exitTransitionDidStart();
     frozen_ = true;
     unscheduleUpdate();
 }
@@ -68,29 +68,29 @@ void TransitionScene::finish() {
     elapsed_ = duration_;
     unscheduleUpdate();
     if (ScenePtr out = std::move(out_)) {
-        out->onExit();
+        out->exit();
         out->cleanup();
     }
     outTex_.reset();
     inTex_.reset();
-    if (!inWasRunning_) in_->onEnterTransitionDidFinish();
+    if (!inWasRunning_) in_->enterTransitionDidFinish();
     Director* d = Director::getInstance();
     // A switch somebody asked for meanwhile wins; this transition then ends the new scene on exit.
     if (d->getRunningScene() == this && !d->getNextScene()) d->replaceScene(in_);
 }
 
-void TransitionScene::onExit() {
-    Scene::onExit();
+void TransitionScene::exit() {
+    Scene::exit();
     unscheduleUpdate();
     // Whatever the director is switching to stays; every other scene shown here ends with us.
     Scene* incoming = Director::getInstance()->getIncomingScene();
     if (out_ && out_.get() != incoming) {
-        if (out_->isRunning()) out_->onExit();
+        if (out_->isRunning()) out_->exit();
         endOut_ = true;
     }
     if (in_ && in_.get() != incoming && in_->isRunning()) {
-        in_->onExitTransitionDidStart();
-        in_->onExit();
+        in_->exitTransitionDidStart();
+        in_->exit();
         endIn_ = true;
     }
 }

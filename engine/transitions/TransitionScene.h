@@ -47,11 +47,11 @@ class TransitionScene : public Scene {
     /// The scene going out (the running scene when the transition was made); null once it ended.
     const ScenePtr& getOutScene() const { return out_; }
 
-    void onEnter() override;
+    void enter() override;
     /// Another transition is taking this one away: it stops where it is and is shown frozen.
-    void onExitTransitionDidStart() override;
+    void exitTransitionDidStart() override;
     /// A transition replaced before it ended also ends both of its scenes.
-    void onExit() override;
+    void exit() override;
     void cleanup() override;
     void update(float dt) override;
     void visit(DrawContext& ctx) override;

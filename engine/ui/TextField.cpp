@@ -201,9 +201,9 @@ void TextField::releaseUpEvent() {
     if (isRunning()) attachWithIME();
 }
 
-void TextField::onExit() {
+void TextField::exit() {
     detachWithIME();
-    Widget::onExit();
+    Widget::exit();
 }
 
 void TextField::draw(Renderer& r, const AffineTransform& world, uint8_t opacity, Color3B color) {

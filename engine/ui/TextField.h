@@ -105,7 +105,7 @@ class TextField : public Widget {
     /// The label that draws the text or placeholder.
     Label* getVirtualRenderer() const { return label_.get(); }
     void draw(Renderer& r, const AffineTransform& world, uint8_t opacity, Color3B color) override;
-    void onExit() override;
+    void exit() override;
 
   protected:
     void releaseUpEvent() override;

@@ -81,13 +81,13 @@ int Widget::lookState() const {
     return !bright_ ? 2 : highlighted_ ? 1 : 0;
 }
 
-void Widget::onEnter() {
-    Node::onEnter();
+void Widget::enter() {
+    Node::enter();
     updateListener();
 }
 
-void Widget::onExit() {
-    Node::onExit();
+void Widget::exit() {
+    Node::exit();
     updateListener();
     // A touch in progress is lost with the listener: do not leave the pressed look behind.
     if (touching_) {

@@ -110,8 +110,8 @@ class Widget : public Node {
     /// A touch phase of a widget below, passed up; containers that scroll override it.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch& touch);
 
-    void onEnter() override;
-    void onExit() override;
+    void enter() override;
+    void exit() override;
 
   protected:
     /// The look changed between normal, pressed and disabled.

@@ -100,9 +100,9 @@ TEST_F(PhysicsTest, BodiesComeAndGoWithTheirNodes) {
     auto m = Node::create();
     m->setPhysicsBody(PhysicsBody::createCircle(5));
     plain->addChild(m);
-    plain->onEnter();
+    plain->enter();
     EXPECT_EQ(m->getPhysicsBody()->getWorld(), nullptr);
-    plain->onExit();
+    plain->exit();
 }
 
 // Linear damping d: v(t) = v0 exp(-d t), so the distance covered is v0 (1 - exp(-d t)) / d.
