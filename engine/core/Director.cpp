@@ -120,6 +120,7 @@ void Director::reset() {
         queue_.clear();
     }
     textures_->removeAllTextures();
+    textures_->setDefaultPixelFormat(PixelFormat::RGBA8888);
     frames_cache_.removeSpriteFrames();
     animations_.clear();
     paused_ = false;

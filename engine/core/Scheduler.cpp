@@ -217,8 +217,13 @@ void Scheduler::removeTarget(Node* node) {
     for (auto& t : tg->timers) t->cancelled = true;
     for (auto& a : tg->actions)
         if (a) a->stop();
+    if (!ticking_) {
+        // Let go of what the callbacks hold now; the lists themselves are swept at the next frame, so
+        // tearing down a tree of N nodes costs N, not N squared.
+        tg->timers.clear();
+        tg->actions.clear();
+    }
     needsCompact_ = true;
-    if (!ticking_) compact();
 }
 
 bool Scheduler::advanceTimer(Timer& t, double dt) {
@@ -245,6 +250,7 @@ bool Scheduler::advanceTimer(Timer& t, double dt) {
 
 void Scheduler::update(double dt) {
     bool outer = !ticking_;
+    if (outer) compact();
     ticking_ = true;
     // Leave the scheduler consistent even when an error escapes with no handler installed.
     struct Reset {
