@@ -1,0 +1,35 @@
+// The app's shell services: purchases, sharing a screenshot, native commands, leaving the app.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace native {
+
+/// Purchases and the other services of the app's shell.
+class Cashier {
+  public:
+    /// Receives the result of a purchase: 1 to 3 names the pack bought, 0 or less means none.
+    using PayCallback = std::function<void(int result)>;
+    virtual ~Cashier() = default;
+    /// The installed service (the desktop one when none was installed).
+    static Cashier* getInstance();
+    /// Installs a service; null drops the current one.
+    static void setInstance(std::shared_ptr<Cashier> cashier);
+
+    /// Runs a store purchase of a pack outside the game; the callback is called once, on the game thread.
+    virtual void pay(int pack, int amount, PayCallback callback) = 0;
+    /// Captures the screen and offers it for sharing with the text.
+    virtual void screenshot(const std::string& text) = 0;
+    /// Receives a native command (code and value) on platforms whose commands go to the shell.
+    virtual void gameProxy(const std::string& code, const std::string& value) = 0;
+    /// Asked on a key release whether to leave; calls back when the game should ask the player.
+    virtual void exit(std::function<void()> callback) = 0;
+    /// Releases native resources before the app ends.
+    virtual void releaseResource() = 0;
+    /// Logs the player out of the shell's services.
+    virtual void logout() = 0;
+};
+
+} // namespace native

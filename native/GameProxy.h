@@ -1,0 +1,12 @@
+// Sends a native command (a code and a value) to the native side of the platform the game runs on.
+#pragma once
+
+#include <string>
+
+namespace native {
+
+/// Android: the bridge's JniHelperManager.gameProxy; iOS: Cashier's gameProxy; desktop builds
+/// (Windows, Linux): nothing but a log line. Nothing comes back.
+void dispatchGameProxy(const std::string& code, const std::string& value);
+
+} // namespace native

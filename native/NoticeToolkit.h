@@ -1,0 +1,34 @@
+// The app's toolkit: opening a web page outside the game, and loading images without blocking it.
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace native {
+
+/// Web pages and asynchronous texture loading.
+class NoticeToolkit {
+  public:
+    /// Receives each texture loaded by addImageAsync (null when the image could not be read).
+    using AsyncHandler = std::function<void(engine::TexturePtr)>;
+    virtual ~NoticeToolkit() = default;
+    /// The installed toolkit (the desktop one when none was installed).
+    static NoticeToolkit* getInstance();
+    /// Installs a toolkit; null drops the current one.
+    static void setInstance(std::shared_ptr<NoticeToolkit> toolkit);
+
+    /// Opens a web address outside the game.
+    virtual void openUrl(const std::string& url) = 0;
+    /// Installs the one handler of loaded images, replacing any earlier one.
+    virtual void setAsyncHandler(AsyncHandler handler) = 0;
+    /// Loads an image into the engine's texture cache in the background; the handler gets it on the
+    /// game thread, in the order of the requests.
+    virtual void addImageAsync(const std::string& path) = 0;
+    /// Removes the handler: no callback comes any more, results still on their way are dropped.
+    virtual void destoryAsycHandler() = 0;
+};
+
+} // namespace native

@@ -1,0 +1,11 @@
+// The process-wide settings.
+#include "native/Settings.h"
+
+namespace native {
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+} // namespace native

@@ -1,0 +1,80 @@
+// Results of the texture cache may come back in another order than asked (a cached image answers on
+// the next frame); they are held until every earlier request has been handed over.
+#include "native/desktop/DesktopNoticeToolkit.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "native/HttpUtils.h"
+#include "native/NativeLog.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace native::desktop {
+
+DesktopNoticeToolkit::DesktopNoticeToolkit(std::string opener) : opener_(std::move(opener)) {}
+
+void DesktopNoticeToolkit::openUrl(const std::string& url) {
+    if (!HttpUtils::isHttpUrl(url)) {
+        engine::warn("openUrl refused: only http and https addresses are opened, not \"" + url + "\"");
+        return;
+    }
+    std::string prog = opener_;
+    std::string arg = url;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        engine::warn("openUrl: could not start " + prog + " for " + url + ": " + std::strerror(rc));
+        return;
+    }
+    lastPid_ = int(pid);
+    log("openUrl " + url);
+    // The opener returns quickly; reap it without holding the game up.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+void DesktopNoticeToolkit::setAsyncHandler(AsyncHandler handler) {
+    state_->handler = std::move(handler);
+}
+
+void DesktopNoticeToolkit::addImageAsync(const std::string& path) {
+    std::weak_ptr<State> weak = state_;
+    uint64_t generation = state_->generation;
+    uint64_t request = state_->nextRequest++;
+    engine::Director::getInstance()->getTextureCache().addImageAsync(
+        path, [weak, generation, request](engine::TexturePtr tex) {
+            auto st = weak.lock();
+            if (!st || st->generation != generation) return; // the toolkit or its handler went away
+            st->ready[request] = std::move(tex);
+            while (!st->ready.empty() && st->ready.begin()->first == st->nextDelivery) {
+                engine::TexturePtr t = std::move(st->ready.begin()->second);
+                st->ready.erase(st->ready.begin());
+                ++st->nextDelivery;
+                AsyncHandler h = st->handler; // the handler may replace itself
+                if (h) h(t);
+                if (st->generation != generation) return;
+            }
+        });
+}
+
+void DesktopNoticeToolkit::destoryAsycHandler() {
+    state_->handler = nullptr;
+    ++state_->generation;
+    state_->ready.clear();
+    state_->nextDelivery = state_->nextRequest;
+}
+
+size_t DesktopNoticeToolkit::getPendingCount() const {
+    return size_t(state_->nextRequest - state_->nextDelivery);
+}
+
+} // namespace native::desktop

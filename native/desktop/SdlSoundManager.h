@@ -1,0 +1,70 @@
+// The desktop sound service on SDL_mixer; works (silently) without an audio device.
+#pragma once
+
+#include "native/SoundManager.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace native::desktop {
+
+/// Music and effects through SDL_mixer. The two switches persist in the preference store under
+/// MUSIC_KEY and EFFECT_KEY ("1" on, "0" off; absent means on). Turning music back on restarts the
+/// last looping music asked for. A file that is missing or unreadable warns once and plays nothing.
+class SdlSoundManager : public SoundManager {
+  public:
+    static constexpr const char* MUSIC_KEY = "SOUND_MUSIC_ON";
+    static constexpr const char* EFFECT_KEY = "SOUND_EFFECT_ON";
+
+    /// Reads the switches from the store; opens the audio device when asked (and able).
+    explicit SdlSoundManager(bool openDevice);
+    ~SdlSoundManager() override;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void playEffect(const std::string& path) override;
+    void setMusicState(bool on) override;
+    bool getMusicState() const override { return musicOn_; }
+    void setEffectState(bool on) override;
+    bool getEffectState() const override { return effectOn_; }
+
+    /// Pauses everything that sounds (the window lost focus).
+    void pauseAll();
+    void resumeAll();
+    /// Stops all sound and closes the device; later calls play nothing.
+    void release();
+
+    /// True when an audio device is open.
+    bool hasDevice() const { return device_; }
+    /// The music asked for last (played or not), and whether it loops.
+    const std::string& getCurrentMusic() const { return musicPath_; }
+    bool isMusicLooping() const { return musicLoop_; }
+    /// True while music is sounding (or would be, without a device).
+    bool isMusicPlaying() const;
+    /// Effects started so far (not counting those skipped while effects were off).
+    int getEffectsStarted() const { return effectsStarted_; }
+
+  private:
+    void startMusic();
+    void stopMusic();
+    /// The resolved path, or empty (warning once) when the file is not there.
+    std::string resolve(const std::string& path);
+    void warnOnce(const std::string& path, const std::string& why);
+
+    bool device_ = false;
+    bool released_ = false;
+    bool musicOn_ = true, effectOn_ = true;
+    std::string musicPath_;
+    bool musicLoop_ = false;
+    bool musicStarted_ = false;
+    Mix_Music* music_ = nullptr;
+    std::string loadedMusic_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> warned_;
+    int effectsStarted_ = 0;
+};
+
+} // namespace native::desktop

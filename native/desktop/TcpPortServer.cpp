@@ -1,0 +1,284 @@
+// The worker owns the socket: it connects, writes queued frames, reads and splits replies. A pipe
+// wakes its poll when the game queues a frame or closes the connection.
+#include "native/desktop/TcpPortServer.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "native/NativeLog.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace native::desktop {
+
+TcpPortServer::TcpPortServer(std::string host, int port, double connectTimeout)
+    : host_(std::move(host)), tcpPort_(port), connectTimeout_(connectTimeout) {}
+
+TcpPortServer::~TcpPortServer() {
+    stopWorker();
+}
+
+void TcpPortServer::send(int kind, int port, const ByteBuffer* buffer, ReplyCallback callback) {
+    if (kind < 0 || kind > 255 || port < 0 || port > 65535) {
+        engine::warn("server: kind " + std::to_string(kind) + " / port " + std::to_string(port) +
+                     " does not fit a frame; nothing sent");
+        return;
+    }
+    std::vector<uint8_t> payload = buffer ? buffer->getData() : std::vector<uint8_t>();
+    if (payload.size() + 3 > MAX_FRAME) {
+        engine::warn("server: a message of " + std::to_string(payload.size()) +
+                     " bytes is too long; nothing sent");
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({encodeFrame(kind, port, payload), port, std::move(callback)});
+        if (!worker_.joinable()) {
+            stop_ = false;
+            if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+                engine::warn(std::string("server: no wake-up pipe: ") + std::strerror(errno));
+                queue_.clear();
+                return;
+            }
+            worker_ = std::thread([this] { run(); });
+        }
+    }
+    wake();
+}
+
+void TcpPortServer::closeSocket() {
+    ++*generation_;
+    stopWorker();
+}
+
+void TcpPortServer::stopWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake();
+    if (worker_.joinable()) worker_.join();
+    for (int& fd : wakeFds_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+void TcpPortServer::wake() {
+    std::lock_guard lock(mutex_);
+    if (wakeFds_[1] >= 0) {
+        char c = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFds_[1], &c, 1);
+    }
+}
+
+bool TcpPortServer::connectSocket() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(tcpPort_);
+    int gai = getaddrinfo(host_.c_str(), service.c_str(), &hints, &found);
+    if (gai != 0) {
+        dropAll("cannot find " + host_ + ": " + gai_strerror(gai));
+        return false;
+    }
+    std::string lastError = "no address";
+    for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
+        int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0) continue;
+        int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+        if (rc != 0 && errno == EINPROGRESS) {
+            pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFds_[0], POLLIN, 0}};
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(connectTimeout_);
+            for (;;) {
+                int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 deadline - std::chrono::steady_clock::now())
+                                 .count());
+                if (ms <= 0) {
+                    errno = ETIMEDOUT;
+                    break;
+                }
+                int n = poll(p, 2, ms);
+                {
+                    std::lock_guard lock(mutex_);
+                    if (stop_) {
+                        ::close(fd);
+                        freeaddrinfo(found);
+                        return false;
+                    }
+                }
+                if (n > 0 && (p[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+                    int err = 0;
+                    socklen_t len = sizeof err;
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+                    rc = err == 0 ? 0 : -1;
+                    errno = err;
+                    break;
+                }
+                if (n > 0 && (p[1].revents & POLLIN)) {
+                    char buf[64];
+                    while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
+                    }
+                }
+            }
+        }
+        if (rc == 0) {
+            fd_ = fd;
+            break;
+        }
+        lastError = std::strerror(errno);
+        ::close(fd);
+    }
+    freeaddrinfo(found);
+    if (fd_ < 0) {
+        dropAll("cannot connect to " + host_ + ":" + service + ": " + lastError);
+        return false;
+    }
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    connected_ = true;
+    log("server: connected to " + host_ + ":" + service);
+    return true;
+}
+
+void TcpPortServer::dropAll(const std::string& why) {
+    size_t n = 0;
+    {
+        std::lock_guard lock(mutex_);
+        n = queue_.size();
+        queue_.clear();
+    }
+    for (auto& [port, q] : waiting_)
+        n += q.size();
+    waiting_.clear();
+    inbox_.clear();
+    engine::warn("server: " + why + (n ? "; " + std::to_string(n) + " message(s) dropped" : ""));
+}
+
+bool TcpPortServer::readReplies() {
+    uint8_t buf[4096];
+    for (;;) {
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n > 0) {
+            inbox_.insert(inbox_.end(), buf, buf + n);
+            continue;
+        }
+        if (n == 0) {
+            dropAll("the server closed the connection");
+            return false;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        if (errno == EINTR) continue;
+        dropAll(std::string("connection lost: ") + std::strerror(errno));
+        return false;
+    }
+    size_t at = 0;
+    while (inbox_.size() - at >= 4) {
+        const uint8_t* p = inbox_.data() + at;
+        uint32_t len = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        if (len < 3 || len > MAX_FRAME) {
+            dropAll("the server sent a malformed frame (length " + std::to_string(len) +
+                    "); connection closed");
+            return false;
+        }
+        if (inbox_.size() - at - 4 < len) break;
+        int port = int(p[5]) << 8 | p[6];
+        std::vector<uint8_t> payload(p + 7, p + 4 + len);
+        at += 4 + len;
+        auto it = waiting_.find(port);
+        if (it == waiting_.end() || it->second.empty()) {
+            log("server: a frame for port " + std::to_string(port) + " that nothing waits for was dropped");
+            continue;
+        }
+        ReplyCallback cb = std::move(it->second.front());
+        it->second.pop_front();
+        auto gen = generation_;
+        uint64_t mine = *gen;
+        engine::Director::getInstance()->post([cb, gen, mine, payload = std::move(payload)] {
+            if (*gen == mine) cb(payload);
+        });
+    }
+    inbox_.erase(inbox_.begin(), inbox_.begin() + long(at));
+    return true;
+}
+
+void TcpPortServer::run() {
+    for (;;) {
+        std::deque<Outgoing> out;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            out.swap(queue_);
+        }
+        if (!out.empty() && fd_ < 0) {
+            {
+                // Put them back so that a failed connect reports them.
+                std::lock_guard lock(mutex_);
+                for (auto it = out.rbegin(); it != out.rend(); ++it)
+                    queue_.push_front(std::move(*it));
+            }
+            out.clear();
+            if (!connectSocket()) continue;
+            std::lock_guard lock(mutex_);
+            out.swap(queue_);
+        }
+        for (auto& o : out) {
+            size_t sent = 0;
+            bool failed = false;
+            while (sent < o.frame.size() && !failed) {
+                ssize_t n = ::send(fd_, o.frame.data() + sent, o.frame.size() - sent, MSG_NOSIGNAL);
+                if (n > 0)
+                    sent += size_t(n);
+                else if (n < 0 && errno == EINTR)
+                    continue;
+                else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    pollfd p{fd_, POLLOUT, 0};
+                    poll(&p, 1, 1000);
+                } else
+                    failed = true;
+            }
+            if (failed) {
+                dropAll(std::string("sending failed: ") + std::strerror(errno));
+                ::close(fd_);
+                fd_ = -1;
+                connected_ = false;
+                break;
+            }
+            if (o.callback) waiting_[o.port].push_back(std::move(o.callback));
+        }
+        pollfd p[2] = {{wakeFds_[0], POLLIN, 0}, {fd_, POLLIN, 0}};
+        int n = poll(p, fd_ >= 0 ? 2 : 1, 1000);
+        if (n <= 0) continue;
+        if (p[0].revents & POLLIN) {
+            char buf[64];
+            while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
+            }
+        }
+        if (fd_ >= 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR)) && !readReplies()) {
+            ::close(fd_);
+            fd_ = -1;
+            connected_ = false;
+        }
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        log("server: connection closed");
+    }
+    connected_ = false;
+    waiting_.clear();
+    inbox_.clear();
+}
+
+} // namespace native::desktop

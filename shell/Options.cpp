@@ -1,0 +1,144 @@
+// Option parsing: every mistake gets a message that names the option and what it wants.
+#include "shell/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace shell {
+
+std::string usageText() {
+    return "Usage: pippalo [options]\n"
+           "\n"
+           "  --help                 show this help and quit\n"
+           "  --version              show the version and quit\n"
+           "  --height 960|1136      design height (the width is always 640; default 960)\n"
+           "  --headless             no window and no audio device; frames of exactly 1/60 s, as fast as "
+           "possible\n"
+           "  --seconds N            quit after N seconds of game time\n"
+           "  --screenshot FILE      save the last frame as PNG when quitting\n"
+           "  --data-dir DIR         keep settings and saves in DIR instead of the user's data folder\n"
+           "  --debug                debug mode (debug log output, errors raised)\n"
+           "  --mem-report           memory reports\n"
+           "  --clock EPOCH          the calendar clock starts at EPOCH (seconds since 1970) and moves with\n"
+           "                         game time, so runs repeat exactly\n"
+           "  --script FILE          run a QA script (implies --headless); exit 0 passed, 1 failed, 2 "
+           "malformed\n"
+           "  --sandbox-store        purchases succeed after 1 s, for trying the flow\n"
+           "  --fullscreen           start in full screen (F11 toggles)\n"
+           "  --server HOST:PORT     the game server (default 127.0.0.1:7770)\n"
+           "\n"
+           "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    using Flag = std::function<void()>;
+    using Valued = std::function<std::string(const std::string&)>; // returns an error or ""
+    const std::map<std::string, Flag> flags = {
+        {"--help", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+        {"--headless", [&] { o.headless = true; }},
+        {"--debug", [&] { o.debug = true; }},
+        {"--mem-report", [&] { o.memReport = true; }},
+        {"--sandbox-store", [&] { o.sandboxStore = true; }},
+        {"--fullscreen", [&] { o.fullscreen = true; }},
+    };
+    const std::map<std::string, Valued> valued = {
+        {"--height",
+         [&](const std::string& v) -> std::string {
+             if (v == "960" || v == "1136") {
+                 o.height = std::atoi(v.c_str());
+                 return "";
+             }
+             return "must be 960 or 1136";
+         }},
+        {"--seconds",
+         [&](const std::string& v) -> std::string {
+             char* end = nullptr;
+             errno = 0;
+             double s = std::strtod(v.c_str(), &end);
+             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0)
+                 return "must be a number of seconds above 0";
+             o.seconds = s;
+             return "";
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             o.screenshot = v;
+             return v.empty() ? "must name a file" : "";
+         }},
+        {"--data-dir",
+         [&](const std::string& v) -> std::string {
+             o.dataDir = v;
+             return v.empty() ? "must name a folder" : "";
+         }},
+        {"--clock",
+         [&](const std::string& v) -> std::string {
+             char* end = nullptr;
+             errno = 0;
+             long long e = std::strtoll(v.c_str(), &end, 10);
+             if (v.empty() || *end || errno || e < 0) return "must be a whole number of seconds since 1970";
+             o.clock = int64_t(e);
+             return "";
+         }},
+        {"--script",
+         [&](const std::string& v) -> std::string {
+             o.script = v;
+             return v.empty() ? "must name a file" : "";
+         }},
+        {"--server",
+         [&](const std::string& v) -> std::string {
+             size_t colon = v.rfind(':');
+             if (colon == std::string::npos || colon == 0) return "must be HOST:PORT";
+             char* end = nullptr;
+             long p = std::strtol(v.c_str() + colon + 1, &end, 10);
+             if (colon + 1 == v.size() || *end || p < 1 || p > 65535)
+                 return "must be HOST:PORT with a port from 1 to 65535";
+             o.server = v;
+             return "";
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        if (auto f = flags.find(a); f != flags.end()) {
+            if (inlineValue) {
+                r.error = a + " takes no value";
+                return r;
+            }
+            f->second();
+            continue;
+        }
+        auto v = valued.find(a);
+        if (v == valued.end()) {
+            r.error = a.rfind("-", 0) == 0 ? "unknown option " + a : "unexpected argument \"" + a + "\"";
+            return r;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return r;
+            }
+            value = args[++i];
+        }
+        if (std::string e = v->second(value); !e.empty()) {
+            r.error = a + " " + e + " (got \"" + value + "\")";
+            return r;
+        }
+    }
+    if (!o.script.empty()) o.headless = true;
+    return r;
+}
+
+} // namespace shell

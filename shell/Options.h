@@ -1,0 +1,46 @@
+// The command line of the pippalo executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+/// Everything the command line can ask for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    /// Design height: 960 or 1136 (the width is always 640).
+    int height = 960;
+    bool headless = false;
+    /// Quit after this many seconds of game time.
+    std::optional<double> seconds;
+    /// Save the last frame here when quitting.
+    std::string screenshot;
+    std::string dataDir;
+    bool debug = false;
+    bool memReport = false;
+    /// Start the calendar clock at this second (it then moves with game time).
+    std::optional<int64_t> clock;
+    std::string script;
+    bool sandboxStore = false;
+    bool fullscreen = false;
+    /// The game server as HOST:PORT (empty: the default).
+    std::string server;
+};
+
+/// The result of parsing: options, or an error message for the user (exit code 2).
+struct ParsedOptions {
+    Options options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name; "--name value" and "--name=value" both work.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+/// The text of --help.
+std::string usageText();
+
+} // namespace shell

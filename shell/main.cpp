@@ -1,0 +1,11 @@
+// The pippalo executable.
+#include "shell/App.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return shell::runShell(args, std::cout, std::cerr);
+}

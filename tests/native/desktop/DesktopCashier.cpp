@@ -1,0 +1,93 @@
+// The desktop shell services: purchases without and with the sandbox store, screenshots, exit.
+#include "native/desktop/DesktopCashier.h"
+
+#include "common/Headless.h"
+#include "native/Clock.h"
+#include "native/NativeLog.h"
+#include "native/NativeTestUtil.h"
+#include "native/Settings.h"
+
+#include <gtest/gtest.h>
+
+using native::desktop::DesktopCashier;
+
+namespace {
+
+class DesktopCashierTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        native::setLogSink([this](const std::string& l) { logs_.push_back(l); });
+    }
+    void TearDown() override {
+        native::setLogSink({});
+        native::settings() = native::Settings{};
+        native::Clock::getInstance().useSystemClock();
+    }
+    bool logged(const std::string& part) const {
+        for (auto& l : logs_)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    testing_support::Headless app_;
+    std::vector<std::string> logs_;
+};
+
+} // namespace
+
+TEST_F(DesktopCashierTest, WithoutAStoreNothingIsBoughtAndTheReasonIsLogged) {
+    DesktopCashier cashier(false, nullptr);
+    std::vector<int> results;
+    cashier.pay(2, 88, [&](int r) { results.push_back(r); });
+    EXPECT_TRUE(results.empty()) << "the answer comes on a later frame, never inside pay";
+    app_.step(1);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_TRUE(logged("no store"));
+    app_.step(120);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(DesktopCashierTest, TheSandboxStoreSellsTheAskedPackAfterOneSecond) {
+    DesktopCashier cashier(true, nullptr);
+    std::vector<int> results;
+    cashier.pay(3, 88, [&](int r) { results.push_back(r); });
+    cashier.pay(7, 88, [&](int r) { results.push_back(r * 100); }); // no such pack
+    app_.step(1);
+    EXPECT_EQ(results, std::vector<int>{0});
+    app_.step(58);
+    EXPECT_EQ(results.size(), 1u);
+    app_.step(2);
+    EXPECT_EQ(results, (std::vector<int>{0, 3}));
+    EXPECT_TRUE(logged("sandbox purchase"));
+    app_.step(120);
+    EXPECT_EQ(results.size(), 2u);
+}
+
+TEST_F(DesktopCashierTest, ScreenshotSavesADatedPngInThePicturesFolder) {
+    native_test::TempDir dir;
+    native::settings().picturesDir = dir.path();
+    native::Clock::getInstance().startAt(1700000000);
+    app_.step(1);
+    DesktopCashier cashier(false, nullptr);
+    cashier.screenshot("I scored 1234!");
+    std::string first = cashier.getLastScreenshot();
+    cashier.screenshot("again");
+    std::string second = cashier.getLastScreenshot();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.rfind(dir.path() + "/pippalo-2023111", 0), 0u) << first;
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_NE(first, second) << "a second shot in the same second gets its own file";
+    EXPECT_TRUE(logged("I scored 1234!"));
+    EXPECT_TRUE(logged(first));
+}
+
+TEST_F(DesktopCashierTest, ExitCallsBackAtOnceAndReleaseRunsTheShellsRelease) {
+    int released = 0, asked = 0;
+    DesktopCashier cashier(false, [&] { ++released; });
+    cashier.exit([&] { ++asked; });
+    EXPECT_EQ(asked, 1);
+    cashier.releaseResource();
+    EXPECT_EQ(released, 1);
+    cashier.logout();
+    EXPECT_TRUE(logged("logout"));
+}

@@ -1,0 +1,313 @@
+// The desktop preference store: values, durability across a killed process, two processes at once,
+// and recovery from a file that cannot be read.
+#include "native/desktop/SqlitePreferenceStore.h"
+
+#include "native/NativeTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+using native::desktop::SqlitePreferenceStore;
+using native_test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// The folder's entries whose names start with the prefix.
+std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    return out;
+}
+
+} // namespace
+
+TEST(SqlitePreferenceStore, AbsentKeysReadEmptyAndSetsOverwriteAndPersist) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    {
+        SqlitePreferenceStore store(path);
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.getJournalMode(), "wal");
+        EXPECT_EQ(store.getStringForKey("PLAY_COIN"), "");
+        store.setStringForKey("PLAY_COIN", "10000");
+        store.setStringForKey("PLAY_COIN", "9500");
+        store.setStringForKey("PLAY_PROP", "");
+        store.setStringForKey("PLAY_LANGUAGE", "jp");
+        store.setStringForKey("MULTI", std::string("a\0b\n日本", 10)); // any bytes survive, zeros included
+        EXPECT_EQ(store.getStringForKey("PLAY_COIN"), "9500");
+    }
+    SqlitePreferenceStore again(path);
+    EXPECT_EQ(again.getStringForKey("PLAY_COIN"), "9500");
+    EXPECT_EQ(again.getStringForKey("PLAY_PROP"), "");
+    EXPECT_EQ(again.getStringForKey("PLAY_LANGUAGE"), "jp");
+    EXPECT_EQ(again.getStringForKey("MULTI"), std::string("a\0b\n日本", 10));
+    EXPECT_EQ(again.getStringForKey("MAX_SCORE"), "");
+    EXPECT_TRUE(again.getBackupPath().empty());
+}
+
+TEST(SqlitePreferenceStore, KeysAreDataNotSql) {
+    TempDir dir;
+    SqlitePreferenceStore store(dir.file("prefs.sqlite"));
+    const std::string evil = "x'); DROP TABLE prefs; --";
+    store.setStringForKey(evil, "1");
+    store.setStringForKey("after", "2");
+    EXPECT_EQ(store.getStringForKey(evil), "1");
+    EXPECT_EQ(store.getStringForKey("after"), "2");
+}
+
+TEST(SqlitePreferenceStore, AfterCloseValuesStayReadableAndSetsAreKeptInMemory) {
+    TempDir dir;
+    SqlitePreferenceStore store(dir.file("prefs.sqlite"));
+    store.setStringForKey("A", "1");
+    store.close();
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getStringForKey("A"), "1");
+    store.setStringForKey("B", "2");
+    EXPECT_EQ(store.getStringForKey("B"), "2");
+}
+
+// A bad file is moved aside to a dated backup (with its contents intact), the player is told on the
+// console, and a fresh, working store starts.
+TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideAndTheStoreStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << std::string(5000, 'x') << "not a database";
+         }},
+        {"damaged pages",
+         [](const std::string& p) {
+             {
+                 SqlitePreferenceStore s(p);
+                 for (int i = 0; i < 300; ++i)
+                     s.setStringForKey("key" + std::to_string(i), std::string(400, 'v'));
+                 s.flush();
+             }
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(4096 * 3);
+             std::string junk(4096 * 4, '\xA5');
+             f.write(junk.data(), std::streamsize(junk.size()));
+         }},
+        {"a folder in its place", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite");
+        c.spoil(path);
+        bool wasFolder = fs::is_directory(path);
+        std::string before = wasFolder ? "" : readAll(path);
+
+        testing::internal::CaptureStderr();
+        std::string backup;
+        {
+            SqlitePreferenceStore store(path);
+            std::string console = testing::internal::GetCapturedStderr();
+            backup = store.getBackupPath();
+            ASSERT_FALSE(backup.empty());
+            EXPECT_NE(console.find("could not be read"), std::string::npos) << console;
+            EXPECT_NE(console.find(backup), std::string::npos) << console;
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_EQ(store.getStringForKey("key1"), "");
+            store.setStringForKey("PLAY_COIN", "10000");
+        }
+        EXPECT_EQ(backup.rfind(path + ".broken-", 0), 0u) << backup;
+        if (wasFolder)
+            EXPECT_TRUE(fs::is_directory(backup + "/inside"));
+        else
+            EXPECT_EQ(readAll(backup), before);
+        SqlitePreferenceStore reopened(path);
+        EXPECT_TRUE(reopened.getBackupPath().empty());
+        EXPECT_EQ(reopened.getStringForKey("PLAY_COIN"), "10000");
+    }
+}
+
+TEST(SqlitePreferenceStore, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::ofstream(path).close();
+    SqlitePreferenceStore store(path);
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.getBackupPath().empty());
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite.broken").empty());
+}
+
+TEST(SqlitePreferenceStore, WithNoUsableFileTheValuesLiveForTheRun) {
+    native_test::Warnings warnings;
+    SqlitePreferenceStore store("/proc/no-such-folder/prefs.sqlite");
+    EXPECT_FALSE(store.isPersistent());
+    store.setStringForKey("PLAY_COIN", "10000");
+    EXPECT_EQ(store.getStringForKey("PLAY_COIN"), "10000");
+    EXPECT_EQ(warnings.count("for this run only"), 1);
+}
+
+// Two running copies of the game write the same file at once: nothing is lost, nothing corrupted.
+TEST(SqlitePreferenceStore, TwoProcessesWritingAtOnceLoseNothing) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    SqlitePreferenceStore(path).setStringForKey("shared", "start");
+    constexpr int kSets = 150;
+    std::vector<pid_t> kids;
+    for (int who = 0; who < 2; ++who) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SqlitePreferenceStore store(path);
+            for (int i = 0; i < kSets; ++i) {
+                store.setStringForKey("p" + std::to_string(who) + "_" + std::to_string(i), std::to_string(i));
+                store.setStringForKey("shared", std::to_string(who));
+            }
+            _exit(store.isPersistent() ? 0 : 3);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    SqlitePreferenceStore store(path);
+    EXPECT_TRUE(store.getBackupPath().empty());
+    for (int who = 0; who < 2; ++who)
+        for (int i = 0; i < kSets; ++i)
+            ASSERT_EQ(store.getStringForKey("p" + std::to_string(who) + "_" + std::to_string(i)),
+                      std::to_string(i));
+    std::string shared = store.getStringForKey("shared");
+    EXPECT_TRUE(shared == "0" || shared == "1") << shared;
+}
+
+namespace {
+
+/// The child of the crash test: sets random keys to values that carry a sequence number, and after
+/// each set has returned reports "seq key value" on the pipe. Never returns.
+[[noreturn]] void crashChild(const std::string& path, int reportFd, uint64_t seq, unsigned seed) {
+    std::mt19937 rng(seed);
+    SqlitePreferenceStore store(path);
+    const char* alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (;; ++seq) {
+        std::string key = "k" + std::to_string(rng() % 40);
+        std::string value = std::to_string(seq) + "-";
+        for (size_t n = rng() % 300; n > 0; --n)
+            value += alphabet[rng() % 62];
+        store.setStringForKey(key, value);
+        std::string line = std::to_string(seq) + " " + key + " " + value + "\n";
+        // One line is below PIPE_BUF, so it arrives whole or not at all.
+        if (write(reportFd, line.data(), line.size()) != ssize_t(line.size())) _exit(4);
+    }
+}
+
+uint64_t seqOf(const std::string& value) {
+    return std::strtoull(value.c_str(), nullptr, 10);
+}
+
+} // namespace
+
+// A child doing random sets is killed with SIGKILL at random moments, many times. After each kill
+// every value whose set had returned is there (or the one newer set that was under way when the
+// kill came), and the store opens cleanly.
+TEST(SqlitePreferenceStoreCrash, EverySetThatReturnedSurvivesSigkill) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::mt19937 rng(20240601);
+    std::map<std::string, std::string> expected;
+    uint64_t nextSeq = 0;
+    int reported = 0;
+    // At least 40 kills and a few thousand sets; a slow disk gets more rounds, within a time budget.
+    constexpr int kMinRounds = 40, kWantedSets = 3000;
+    auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    for (int round = 0;
+         round < kMinRounds || (reported < kWantedSets && std::chrono::steady_clock::now() < budget);
+         ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            crashChild(path, fds[1], nextSeq, unsigned(round * 7919 + 1));
+        }
+        close(fds[1]);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        std::string received;
+        auto readSome = [&] {
+            char buf[8192];
+            ssize_t n;
+            while ((n = read(fds[0], buf, sizeof buf)) > 0)
+                received.append(buf, size_t(n));
+            return n;
+        };
+        auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 + rng() % 70);
+        while (std::chrono::steady_clock::now() < killAt) {
+            pollfd p{fds[0], POLLIN, 0};
+            poll(&p, 1, 1);
+            readSome();
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        while (readSome() > 0) {
+        }
+        close(fds[0]);
+
+        uint64_t lastReported = nextSeq == 0 ? 0 : nextSeq - 1;
+        bool any = false;
+        std::istringstream lines(received);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream f(line);
+            uint64_t seq;
+            std::string key, value;
+            f >> seq >> key >> value;
+            ASSERT_EQ(seqOf(value), seq);
+            expected[key] = value;
+            lastReported = seq;
+            any = true;
+            ++reported;
+        }
+        uint64_t inFlight = any ? lastReported + 1 : nextSeq;
+
+        SqlitePreferenceStore store(path);
+        ASSERT_TRUE(store.isPersistent());
+        ASSERT_TRUE(store.getBackupPath().empty()) << "round " << round << ": the store did not open cleanly";
+        int newer = 0;
+        for (auto& [key, value] : expected) {
+            std::string got = store.getStringForKey(key);
+            if (got == value) continue;
+            // The set that was under way when the kill came may have made it; nothing else may differ.
+            ASSERT_EQ(seqOf(got), inFlight)
+                << "round " << round << " key " << key << ": expected " << value << " got " << got;
+            ++newer;
+            expected[key] = got;
+        }
+        ASSERT_LE(newer, 1);
+        nextSeq = inFlight + 1;
+    }
+    EXPECT_GT(reported, 0);
+    RecordProperty("sets_reported", reported);
+}

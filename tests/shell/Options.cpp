@@ -1,0 +1,76 @@
+// The command line: what each option sets, and a clear message for every mistake.
+#include "shell/Options.h"
+
+#include "shell/App.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using shell::parseOptions;
+
+TEST(Options, ValuesInBothSpellings) {
+    auto p = parseOptions({"--height", "1136", "--headless", "--seconds=2.5", "--screenshot", "out.png",
+                           "--data-dir=/tmp/d", "--debug", "--mem-report", "--clock", "1700000000",
+                           "--sandbox-store", "--fullscreen", "--server", "example.com:9000"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    const auto& o = p.options;
+    EXPECT_EQ(o.height, 1136);
+    EXPECT_TRUE(o.headless && o.debug && o.memReport && o.sandboxStore && o.fullscreen);
+    EXPECT_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.clock, 1700000000);
+    EXPECT_EQ(o.server, "example.com:9000");
+
+    auto d = parseOptions({});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.options.height, 960);
+    EXPECT_FALSE(d.options.headless);
+    EXPECT_TRUE(parseOptions({"--script", "a.txt"}).options.headless) << "scripts run headless";
+}
+
+TEST(Options, MistakesAreNamedAndExitWithCode2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-h"}, "unknown option -h"},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--height"}, "--height needs a value"},
+        {{"--height", "800"}, "--height must be 960 or 1136"},
+        {{"--height=abc"}, "--height must be 960 or 1136"},
+        {{"--seconds", "0"}, "--seconds must be a number of seconds above 0"},
+        {{"--seconds", "-3"}, "--seconds must be"},
+        {{"--seconds", "5s"}, "--seconds must be"},
+        {{"--seconds", "nan"}, "--seconds must be"},
+        {{"--clock", "-1"}, "--clock must be a whole number"},
+        {{"--clock", "12.5"}, "--clock must be a whole number"},
+        {{"--screenshot="}, "--screenshot must name a file"},
+        {{"--script"}, "--script needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--server", "localhost"}, "--server must be HOST:PORT"},
+        {{"--server", "localhost:0"}, "--server must be HOST:PORT with a port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto p = parseOptions(c.args);
+        EXPECT_FALSE(p.ok());
+        EXPECT_NE(p.error.find(c.message), std::string::npos) << p.error;
+        std::ostringstream out, err;
+        EXPECT_EQ(shell::runShell(c.args, out, err), 2);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(Options, HelpAndVersionPrintAndSucceed) {
+    std::ostringstream out, err;
+    EXPECT_EQ(shell::runShell({"--help"}, out, err), 0);
+    EXPECT_NE(out.str().find("--headless"), std::string::npos);
+    std::ostringstream vout;
+    EXPECT_EQ(shell::runShell({"--version"}, vout, err), 0);
+    EXPECT_EQ(vout.str(), std::string("pippalo ") + PIPPALO_VERSION + "\n");
+}
