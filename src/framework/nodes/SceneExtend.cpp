@@ -1,0 +1,20 @@
+// The scene handler: the usual mapping, and on exit the texture report when memory reports are on.
+#include "src/framework/nodes/SceneExtend.h"
+
+#include "engine/core/Director.h"
+#include "src/framework/debug/debug.h"
+
+void SceneExtendBase::initSceneExtend(engine::Scene* self, const std::string& sceneName) {
+    name = sceneName.empty() ? "<unknown-scene>" : sceneName;
+    self->setNodeEventHandler([this](const std::string& e) { sceneEvent(e); });
+    _uiLayer = engine::Layer::create();
+    self->addChild(_uiLayer);
+    if (showdebug) showdebug(self);
+}
+
+void SceneExtendBase::sceneEvent(const std::string& event) {
+    dispatchNodeEvent(event);
+    if (event == engine::Node::EVENT_EXIT && DEBUG_MEM) {
+        mlog(engine::Director::getInstance()->getTextureCache().getCachedTextureInfo());
+    }
+}
