@@ -38,6 +38,15 @@ test: test-fast test-asan
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Regenerates res/ (and the framework's debug button) with the deterministic asset generator, then
+# shows what changed; a second run changes nothing. Its own packages install on first use.
+ASSETS_BUILD ?= $(BUILD)/assets
+assets:
+	@bash tools/assetgen/install-deps.sh
+	@/usr/bin/python3 tools/assetgen/assetgen.py --root . --build $(ASSETS_BUILD)
+	@echo "Changed by this run (git status of res/ and src/framework/debug):"
+	@git status --short -- res src/framework/debug
+
 format:
 	find engine native shell src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
