@@ -259,7 +259,19 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     });
     native::desktop::installDesktopServices();
     SceneRegistry::getInstance().clear();
-    runSystemMain();
+    try {
+        runSystemMain();
+    } catch (...) {
+        // The system's trace handler has printed the error already.
+        native::desktop::releaseDesktopServices();
+        d->reset();
+        d->setRenderer(createNullRenderer(design));
+        setCallbackErrorHandler({});
+        SceneRegistry::getInstance().clear();
+        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        err << "pippalo: the game could not start\n";
+        return 1;
+    }
 
     g_interrupted = false;
     auto oldInt = std::signal(SIGINT, onSignal);

@@ -10,9 +10,9 @@ SceneRegistry& SceneRegistry::getInstance() {
     return r;
 }
 
-void SceneRegistry::add(const std::string& name, Factory factory) {
-    factories_[name] = std::move(factory);
-}
+void SceneRegistry::add(const std::string& name, Factory factory) { factories_[name] = {std::move(factory), false}; }
+
+void SceneRegistry::addShown(const std::string& name, Factory enter) { factories_[name] = {std::move(enter), true}; }
 
 std::vector<std::string> SceneRegistry::names() const {
     std::vector<std::string> out;
@@ -32,13 +32,14 @@ bool SceneRegistry::enter(const std::string& name, const std::vector<std::string
         return false;
     }
     error.clear();
-    Factory f = it->second;
-    engine::ScenePtr scene = f(args, error);
+    Entry entry = it->second;
+    engine::ScenePtr scene = entry.make(args, error);
     if (!scene) {
         if (error.empty()) error = "the scene \"" + name + "\" could not be made";
         return false;
     }
     remember(scene, name);
+    if (entry.showsItself) return true;
     auto* d = engine::Director::getInstance();
     if (d->getRunningScene())
         d->replaceScene(scene);

@@ -18,8 +18,11 @@ class SceneRegistry {
 
     static SceneRegistry& getInstance();
 
-    /// Registers (or replaces) a factory.
+    /// Registers (or replaces) a factory; enter shows what it makes.
     void add(const std::string& name, Factory factory);
+    /// Registers (or replaces) an entry that shows the scene it makes itself (the system's own scene
+    /// switch, which also empties its window stack) and returns it.
+    void addShown(const std::string& name, Factory enter);
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
     /// The registered names, sorted.
     std::vector<std::string> names() const;
@@ -34,7 +37,11 @@ class SceneRegistry {
     void clear();
 
   private:
-    std::map<std::string, Factory> factories_;
+    struct Entry {
+        Factory make;
+        bool showsItself = false;
+    };
+    std::map<std::string, Entry> factories_;
     std::vector<std::pair<std::weak_ptr<engine::Scene>, std::string>> made_;
 };
 

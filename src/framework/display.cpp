@@ -88,19 +88,27 @@ std::vector<std::string> registeredScenes() {
 
 void setWindowStackReset(std::function<void()> reset) { windowStackReset() = std::move(reset); }
 
-void enterScene(const std::string& sceneName, const Value& args, const std::string& transitionType, float time,
-                const TransitionParam& more) {
+ScenePtr buildScene(const std::string& sceneName, const Value& args) {
     auto it = registry().find(sceneName);
     if (it == registry().end()) {
         std::printf("display.enterScene() - unknown scene %s\n", sceneName.c_str());
-        return;
+        return nullptr;
     }
     std::vector<Value> list;
     if (args.is_array())
         for (auto& a : args) list.push_back(a);
-    ScenePtr scene = it->second(list);
-    if (!scene) return;
+    return it->second(list);
+}
+
+void resetWindowStack() {
     if (windowStackReset()) windowStackReset()();
+}
+
+void enterScene(const std::string& sceneName, const Value& args, const std::string& transitionType, float time,
+                const TransitionParam& more) {
+    ScenePtr scene = buildScene(sceneName, args);
+    if (!scene) return;
+    resetWindowStack();
     replaceScene(scene, transitionType, time, more);
 }
 

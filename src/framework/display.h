@@ -86,6 +86,10 @@ void registerScene(const std::string& name, SceneFactory factory);
 bool isSceneRegistered(const std::string& name);
 std::vector<std::string> registeredScenes();
 
+/// Builds the scene by name without showing it; null for an unknown name (reported).
+engine::ScenePtr buildScene(const std::string& sceneName, const Value& args = Value());
+/// Empties the window stack (once the stack exists).
+void resetWindowStack();
 /// Builds the scene by name (arguments in order; a non-list gives none), empties the window stack and
 /// shows it. An unknown name is reported and changes nothing.
 void enterScene(const std::string& sceneName, const Value& args = Value(), const std::string& transitionType = "",

@@ -4,6 +4,7 @@
 
 #include "engine/base/CallbackGuard.h"
 #include "engine/core/Director.h"
+#include "native/Settings.h"
 #include "src/framework/debug/LogCache.h"
 
 #include <cstdio>
@@ -151,6 +152,9 @@ void stopMemoryReport() {
 }
 
 void initDebug() {
+    // The command line can switch either on; the build decides the defaults.
+    if (native::settings().debugTag) DEBUG_TAG = true;
+    if (native::settings().debugMem) DEBUG_MEM = true;
     engine::setCallbackErrorHandler([](std::exception_ptr e) {
         std::string trace;
         std::string message = describe(e, trace);
