@@ -1,0 +1,102 @@
+// The pop-up view base: backdrop, touch blocking, close by touch, re-showing.
+#include "src/framework/mComponent/baseShowView.h"
+#include "common/SystemFixture.h"
+#include "src/framework/display.h"
+#include "src/framework/mComponent/EventProtocol.h"
+
+using namespace engine;
+using testing_support::SystemTest;
+
+namespace {
+
+class CountingView : public baseShowView, public EventProtocol {
+  public:
+    int inits = 0, exits = 0;
+    void init() override { ++inits; }
+    void onExit() override { ++exits; }
+};
+
+class BaseShowViewTest : public SystemTest {
+  protected:
+    void SetUp() override {
+        scene = display::newScene("Under");
+        app.show(scene);
+        under = display::newLayout();
+        under->setContentSize(Size(640, 960));
+        under->setTouchEnabled(true);
+        under->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+            if (t == ui::TouchEventType::Ended) ++underTaps;
+        });
+        scene->addChild(under);
+        app.step();
+    }
+    ScenePtr scene;
+    ui::LayoutPtr under;
+    int underTaps = 0;
+};
+
+TEST_F(BaseShowViewTest, ShowingDimsTheSceneAndTakesEveryTouch) {
+    auto view = std::make_shared<CountingView>();
+    view->show();
+    ASSERT_TRUE(view->basepanel);
+    EXPECT_EQ(view->basepanel->getParent(), scene.get());
+    EXPECT_EQ(view->basepanel->getLocalZOrder(), 550);
+    EXPECT_EQ(view->basepanel->getBackGroundColorOpacity(), 200);
+    EXPECT_EQ(view->inits, 1);
+    app.step(6);
+    EXPECT_NEAR(view->basepanel->getScale(), 1.1f, 0.01f);
+    app.step(7);
+    EXPECT_FLOAT_EQ(view->basepanel->getScale(), 1.0f);
+    app.tap(100, 100);
+    app.step();
+    EXPECT_EQ(underTaps, 0);
+    EXPECT_EQ(view->exits, 0) << "without isTouchClose the backdrop only blocks";
+    EXPECT_TRUE(view->basepanel->getParent());
+}
+
+TEST_F(BaseShowViewTest, TouchCloseClosesThenCallsOnExit) {
+    auto view = std::make_shared<CountingView>();
+    view->show(true);
+    app.step(15);
+    app.tap(320, 480);
+    EXPECT_EQ(view->exits, 1);
+    app.step(8);
+    EXPECT_FALSE(view->basepanel->getParent());
+    app.tap(320, 480);
+    EXPECT_EQ(underTaps, 1) << "once the backdrop is gone the scene takes touches again";
+}
+
+TEST_F(BaseShowViewTest, CloseDuringThePopAnimationStillRemovesTheBackdrop) {
+    auto view = std::make_shared<CountingView>();
+    view->show();
+    app.step(3);
+    view->close();
+    app.step(7);
+    EXPECT_FALSE(view->basepanel->getParent());
+    EXPECT_EQ(view->exits, 0) << "close alone never calls onExit";
+}
+
+TEST_F(BaseShowViewTest, ShowingAgainBuildsAFreshBackdropAndKeepsListeners) {
+    auto view = std::make_shared<CountingView>();
+    int heard = 0;
+    view->addEventListener("EVENT_CONTINUE", [&](const Event&) { ++heard; });
+    view->show();
+    auto first = view->basepanel;
+    view->close();
+    app.step(10);
+    view->show();
+    EXPECT_NE(view->basepanel, first);
+    EXPECT_EQ(view->inits, 2);
+    view->dispatchEvent(Event{"EVENT_CONTINUE", {}});
+    view->dispatchEvent(Event{"EVENT_OTHER", {}});
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(SystemTest, WithoutARunningSceneNothingIsShown) {
+    auto view = std::make_shared<CountingView>();
+    view->show();
+    EXPECT_FALSE(view->basepanel);
+    EXPECT_EQ(view->inits, 0);
+}
+
+} // namespace
