@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Headless.h"
+#include "common/RecordingSound.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Platform.h"
 #include "native/Clock.h"
@@ -26,6 +27,8 @@ protected:
     explicit SystemTest(int height = 960) : app(Backend::Software, height) {
         store = std::make_shared<native::MemoryPreferenceStore>();
         native::PreferenceStore::setInstance(store);
+        sound = std::make_shared<RecordingSound>();
+        native::SoundManager::setInstance(sound);
         native::Clock::getInstance().startAt(EPOCH);
         native::JniHelperManager::setInstance(nullptr);
         engine::clearTargetPlatformOverride();
@@ -42,6 +45,7 @@ protected:
         Command = nullptr;
         play::resetInstance();
         native::PreferenceStore::setInstance(nullptr);
+        native::SoundManager::setInstance(nullptr);
         native::Clock::getInstance().useSystemClock();
         engine::clearTargetPlatformOverride();
         DEBUG_TAG = false;
@@ -55,6 +59,7 @@ protected:
 
     Headless app;
     std::shared_ptr<native::MemoryPreferenceStore> store;
+    std::shared_ptr<RecordingSound> sound;
     std::unique_ptr<command> commandService;
 };
 
