@@ -26,8 +26,9 @@ bool SceneRegistry::enter(const std::string& name, const std::vector<std::string
     if (it == factories_.end()) {
         error = "no scene named \"" + name + "\"";
         std::string known;
+        // The system's scenes also go by their source paths; the short names are enough here.
         for (auto& n : names())
-            known += (known.empty() ? "" : ", ") + n;
+            if (n.find('/') == std::string::npos) known += (known.empty() ? "" : ", ") + n;
         if (!known.empty()) error += " (known: " + known + ")";
         return false;
     }

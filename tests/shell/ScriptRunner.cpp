@@ -23,9 +23,11 @@ struct ShellRun {
     std::string out, err;
 };
 
+/// Runs the script on the demo scene, which its first line enters (the game's own first scene runs
+/// before), so the script's own lines are numbered from 2.
 ShellRun runScript(const TempDir& dir, const std::string& script) {
     std::string path = dir.file("test.script");
-    std::ofstream(path) << script;
+    std::ofstream(path) << "enter demo\n" << script;
     std::ostringstream out, err;
     ShellRun r;
     r.code = shell::runShell({"--script", path, "--data-dir", dir.path(), "--clock", "1700000000"}, out, err);
@@ -99,15 +101,15 @@ TEST(ScriptRunner, AFailedCheckNamesItsLineAndStopsWithExit1) {
     };
     const std::vector<Case> cases = {
         {"tap btn_add\nexpect text tally 1\nexpect text tally 5\necho after\n",
-         "script:3: expected text \"5\" of tally got \"1\""},
-        {"expect scene title\necho after\n", "script:1: expected scene \"title\" got \"demo\""},
+         "script:4: expected text \"5\" of tally got \"1\""},
+        {"expect scene title\necho after\n", "script:2: expected scene \"title\" got \"demo\""},
         {"\n\nexpect frame lamp demo_lamp_on\n",
-         "script:3: expected frame \"demo_lamp_on\" of lamp got \"demo_lamp_off\""},
-        {"expect visible lamp_glow\n", "script:1: expected lamp_glow visible got hidden"},
-        {"expect absent btn_add\n", "script:1: expected btn_add absent got visible"},
-        {"expect pref PLAY_COIN 5\n", "script:1: expected pref PLAY_COIN \"5\" got \"\""},
-        {"tap lamp_glow\n", "script:1: expected a visible lamp_glow to tap got only hidden ones"},
-        {"# first\ntap nothing\n", "script:2: expected a visible nothing to tap got none"},
+         "script:4: expected frame \"demo_lamp_on\" of lamp got \"demo_lamp_off\""},
+        {"expect visible lamp_glow\n", "script:2: expected lamp_glow visible got hidden"},
+        {"expect absent btn_add\n", "script:2: expected btn_add absent got visible"},
+        {"expect pref PLAY_COIN 5\n", "script:2: expected pref PLAY_COIN \"5\" got \"\""},
+        {"tap lamp_glow\n", "script:2: expected a visible lamp_glow to tap got only hidden ones"},
+        {"# first\ntap nothing\n", "script:3: expected a visible nothing to tap got none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -125,15 +127,15 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"echo first\nwait 1\nwait soon\n", "script:3: wait takes a number"},
-        {"echo first\njump 3\n", "script:2: unknown command \"jump\""},
-        {"echo first\nexpect colour x\n", "script:2: unknown check \"colour\""},
-        {"echo first\ntouch 1\n", "script:2: touch takes two numbers"},
-        {"echo first\nswipe 1 2 3 4 0\n", "script:2: the seconds of a swipe"},
-        {"echo first\nclock 60\n", "script:2: clock takes +SECONDS"},
-        {"echo first\nkey menu\n", "script:2: key takes \"back\""},
-        {"echo first\necho \"open\n", "script:2: unclosed quote"},
-        {"echo first\nframes -1\n", "script:2: frames takes a whole number"},
+        {"echo first\nwait 1\nwait soon\n", "script:4: wait takes a number"},
+        {"echo first\njump 3\n", "script:3: unknown command \"jump\""},
+        {"echo first\nexpect colour x\n", "script:3: unknown check \"colour\""},
+        {"echo first\ntouch 1\n", "script:3: touch takes two numbers"},
+        {"echo first\nswipe 1 2 3 4 0\n", "script:3: the seconds of a swipe"},
+        {"echo first\nclock 60\n", "script:3: clock takes +SECONDS"},
+        {"echo first\nkey menu\n", "script:3: key takes \"back\""},
+        {"echo first\necho \"open\n", "script:3: unclosed quote"},
+        {"echo first\nframes -1\n", "script:3: frames takes a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -147,7 +149,7 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
     ShellRun unknownScene = runScript(dir, "echo first\nenter nowhere\necho after\n");
     EXPECT_EQ(unknownScene.code, 2);
     EXPECT_NE(
-        unknownScene.err.find("script:2: cannot enter nowhere: no scene named \"nowhere\" (known: demo)"),
+        unknownScene.err.find("script:3: cannot enter nowhere: no scene named \"nowhere\" (known: "),
         std::string::npos)
         << unknownScene.err;
     ShellRun badArgs = runScript(dir, "enter demo 99\n");

@@ -1,0 +1,30 @@
+// The release-to-load hint at the end of a list: an arrow and a text hanging below a zero-height item,
+// seen only while the list is pulled past its end.
+#pragma once
+
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+
+class ListLoadingItem;
+using ListLoadingItemPtr = std::shared_ptr<ListLoadingItem>;
+
+/// The hint item. It is 0 high, so the list's length does not change; its arrow and text sit below it.
+class ListLoadingItem : public engine::ui::Layout {
+  public:
+    /// The atlas holding the arrow, loaded on first use when no one loaded it before.
+    static constexpr const char* ATLAS = "res/images/loading.plist";
+
+    /// A hint of the given width (2 by default: a list's gravity centres it).
+    static ListLoadingItemPtr create(float width = 2);
+    /// The arrow, turned to point down the list.
+    engine::Sprite* getArrow() const { return arrow_.get(); }
+    /// The "release to load" text.
+    engine::ui::Text* getText() const { return text_.get(); }
+
+  private:
+    engine::SpritePtr arrow_;
+    engine::ui::TextPtr text_;
+};
