@@ -1,0 +1,65 @@
+// The result pop-up: result music, the game's numbers, the coins credited at once, sharing and OK.
+#include "src/ui/view/resultView.h"
+
+#include "native/Cashier.h"
+#include "native/SoundManager.h"
+#include "src/app/data/play.h"
+#include "src/framework/display.h"
+#include "src/framework/functions.h"
+#include "src/framework/studio/UILayerExtend.h"
+#include "src/gameLinks.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
+constexpr const char* RESULT_MUSIC = "res/sound/result.mp3";
+
+// The profile of the run (the same instance before the game initialisation has published it).
+play* profile() {
+    return Player ? Player : play::getInstance();
+}
+
+void showNumber(Node* root, const std::string& name, double value) {
+    if (auto label = UILayerExtend::getChildAs<ui::Text>(root, name)) label->setString(numberToText(value));
+}
+} // namespace
+
+std::string resultView::shareText(double score, const std::string& language) {
+    const std::string points = numberToText(score);
+    if (language == "en")
+        return "I scored " + points + " #PIPPALO Free on ios " + links::SHARE_IOS_EN + " Android " +
+               links::SHARE_ANDROID_EN + " #Tolvane";
+    return "ピッパロで" + points + "点を獲得したよ！みんなで遊ぼう！ios " + links::SHARE_IOS_JP +
+           " Android " + links::SHARE_ANDROID_JP + " #ピッパロ #トルヴェイン";
+}
+
+void resultView::init() {
+    native::SoundManager::getInstance()->playMusic(RESULT_MUSIC, false);
+    ui::WidgetPtr panel = addPanel("Result_Panel");
+    if (panel) {
+        Node* root = panel.get();
+        std::weak_ptr<resultView> self = weakSelf<resultView>();
+        onTouchEnded(root, "btn_ok", [self] {
+            auto view = self.lock();
+            if (!view) return;
+            profile()->setHeightScore(view->score);
+            display::enterScene(PROP_SCENE);
+        });
+        showNumber(root, "label_score", score);
+        showNumber(root, "label_combo", combo);
+        showNumber(root, "label_coin", coin);
+        onTouchEnded(root, "btn_tw", [self] {
+            auto view = self.lock();
+            if (!view) return;
+            native::Cashier::getInstance()->screenshot(shareText(view->score, profile()->language()));
+        });
+    }
+    // The coins belong to the player as soon as the game is over, panel or not, and only once.
+    if (!credited_) {
+        credited_ = true;
+        profile()->addcoin(coin);
+    }
+}
+
+void resultView::onExit() {}
