@@ -99,7 +99,7 @@ void runWindow(WindowRenderer& window, const Options& o) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool quit = false, mouseDown = false, focusPaused = false, pausedByFocus = false;
     double gameTime = 0;
-    while (!quit && !g_interrupted) {
+    while (!quit && !g_interrupted && !Director::getInstance()->isEndRequested()) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -284,7 +284,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         long frames = o.seconds ? std::lround(*o.seconds * 60) : -1;
         if (frames < 0)
             err << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
-        for (long i = 0; (frames < 0 || i < frames) && !g_interrupted; ++i)
+        for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i)
             d->mainLoop(kFrame);
     } else {
         runWindow(*window, o);

@@ -3,7 +3,9 @@
 
 #include "engine/base/CallbackGuard.h"
 #include "engine/base/FileUtils.h"
+#include "src/framework/DisplayPools.h"
 #include "src/framework/GlobalEnum.h"
+#include "src/framework/Timer.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/ui/scene/SceneRegistry.h"
@@ -45,6 +47,9 @@ void loadFramework() {
     // Bit operations, utility functions, timers, pools and the node extensions are plain code here;
     // what needs setting up is the global settings and the scene registry of display.
     initGlobalEnum();
+    // Named timers and display pools start empty.
+    stopalltimer();
+    DisplayPools::clearPool();
     registerScenes();
 }
 

@@ -124,6 +124,7 @@ void Director::reset() {
     frames_cache_.removeSpriteFrames();
     animations_.clear();
     paused_ = false;
+    endRequested_ = false;
     frames_ = 0;
 }
 

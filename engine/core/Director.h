@@ -53,6 +53,10 @@ public:
     /// Stops time (scheduler and physics) for everything; drawing and input go on.
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
+    /// Asks the host to leave its main loop after the current frame (the app ends).
+    void end() { endRequested_ = true; }
+    /// True once end() was called, until reset.
+    bool isEndRequested() const { return endRequested_; }
     bool isPaused() const { return paused_; }
     uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of game time so far.
@@ -96,6 +100,7 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     bool paused_ = false;
+    bool endRequested_ = false;
     uint64_t frames_ = 0;
     uint64_t drawCounter_ = 0;
     double lastDt_ = 0;

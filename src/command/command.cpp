@@ -11,6 +11,13 @@
 #include "native/GameProxy.h"
 #include "src/app/data/play.h"
 #include "src/framework/GlobalEnum.h"
+#include "src/framework/mComponent/LabelArea.h"
+#include "src/framework/mComponent/LabelElement.h"
+#include "src/framework/mComponent/MUIAlter.h"
+#include "src/framework/mComponent/MUILoading.h"
+#include "src/framework/mComponent/MUIButtonGroup.h"
+#include "src/framework/mComponent/MUIListTree.h"
+#include "src/framework/mComponent/ScrollScreenMsg.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,6 +63,19 @@ command::command() {
     controls = {"MUIAlter",        "MUIProgressBar", "MUILoading",   "ScrollScreenMsg",
                 "MUIButtonGroup",  "MUIListTree",    "LabelElement", "LabelArea"};
     scenes = {{"PhysicsTestScene", "PhysicsTestScene"}};
+    // The alert, loading layer and message factories give an unshown instance with default content;
+    // their static show/hide are the usual way in.
+    registerWidget("MUIAlter", [] {
+        AlterInfo info;
+        info.info = std::string();
+        return MUIAlter::build(info);
+    });
+    registerWidget("MUILoading", [] { return std::make_shared<MUILoading>(); });
+    registerWidget("ScrollScreenMsg", [] { return ScrollScreenMsg::build(std::string()); });
+    registerWidget("LabelElement", [] { return LabelElement::create(); });
+    registerWidget("LabelArea", [] { return LabelArea::create(); });
+    registerWidget("MUIButtonGroup", [] { return MUIButtonGroup::create(); });
+    registerWidget("MUIListTree", [] { return MUIListTree::create(); });
     rng_.seed(0);
 }
 

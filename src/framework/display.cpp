@@ -8,6 +8,13 @@
 #include "src/command/command.h"
 #include "src/command/language.h"
 #include "src/framework/CountdownTimer.h"
+#include "src/framework/WindowManager.h"
+#include "src/framework/mComponent/LabelArea.h"
+#include "src/framework/mComponent/LabelElement.h"
+#include "src/framework/mComponent/MUIAlter.h"
+#include "src/framework/mComponent/MUILoading.h"
+#include "src/framework/mComponent/MUIProgressBar.h"
+#include "src/framework/mComponent/ScrollScreenMsg.h"
 #include "src/framework/nodes/LayerExtend.h"
 #include "src/framework/nodes/SceneExtend.h"
 
@@ -87,6 +94,8 @@ std::vector<std::string> registeredScenes() {
 }
 
 void setWindowStackReset(std::function<void()> reset) { windowStackReset() = std::move(reset); }
+
+void showWindow(const std::string& name, const std::vector<Value>& args) { WindowManager::showWindow(name, args); }
 
 ScenePtr buildScene(const std::string& sceneName, const Value& args) {
     auto it = registry().find(sceneName);
@@ -277,6 +286,35 @@ ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& ba
 }
 
 std::nullptr_t newRichSlider() { return nullptr; }
+
+std::shared_ptr<MUIProgressBar> newProgress(const std::string& bar, const std::string& bg, int direction,
+                                            Rect bgCapInsets, Rect barCapInsets, Size size) {
+    auto progress = MUIProgressBar::create(bar, bg, direction);
+    progress->setBgScale9Rect(bgCapInsets);
+    progress->setBarScale9Rect(barCapInsets);
+    progress->setSize(size);
+    return progress;
+}
+
+std::shared_ptr<LabelElement> newRichText(const std::optional<std::string>& text, float size, Color3B color,
+                                          std::optional<StyleSet> style) {
+    return LabelElement::create(text, size, DEFAULT_FONT, color, std::move(style));
+}
+
+std::shared_ptr<LabelArea> newTextArea(const std::optional<std::string>& text, Size size, float fontsize,
+                                       Color3B fontcolor, std::optional<StyleSet> style) {
+    return LabelArea::create(text, size, fontsize, DEFAULT_FONT, fontcolor, std::move(style));
+}
+
+void showPop(AlterInfo& info) { MUIAlter::show(info); }
+void showPop(AlterInfo&& info) { MUIAlter::show(info); }
+void closePop() { MUIAlter::hide(); }
+void showLoading(const std::optional<std::string>& info, bool normal, bool isdelay) {
+    MUILoading::show(info, normal, isdelay);
+}
+void closeLoading() { MUILoading::hide(); }
+void showMsg(const std::string& message, float fontsize) { ScrollScreenMsg::show(message, fontsize); }
+void showMsg(const NodePtr& message, float fontsize) { ScrollScreenMsg::show(message, fontsize); }
 
 void center(Node* node, Node* parent) {
     if (!node || !parent) return;

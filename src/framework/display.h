@@ -18,6 +18,7 @@
 #include "engine/ui/TextField.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/Value.h"
+#include "src/framework/mComponent/LabelStyle.h"
 
 #include <functional>
 #include <map>
@@ -25,6 +26,10 @@
 #include <vector>
 
 class CountdownTimer;
+class MUIProgressBar;
+class LabelElement;
+class LabelArea;
+struct AlterInfo;
 
 namespace display {
 
@@ -102,6 +107,9 @@ engine::ScenePtr wrapSceneWithTransition(const engine::ScenePtr& scene, const st
                                          float time = 0, const engine::TransitionParam& more = {});
 /// Called by enterScene to empty the window stack, once the stack exists.
 void setWindowStackReset(std::function<void()> reset);
+/// Opens the window registered as name with the arguments, or brings the open one back (the window
+/// stack's showWindow).
+void showWindow(const std::string& name, const std::vector<Value>& args = {});
 
 engine::Scene* getRunningScene();
 engine::Director* getDirector();
@@ -143,6 +151,34 @@ engine::ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::st
                                     const std::string& frontCrossDisabled, int type = PLIST_PATH);
 /// Builds and returns nothing.
 std::nullptr_t newRichSlider();
+/// A plain progress bar from sprite frames, its background and bar cap insets set, at the given size.
+std::shared_ptr<MUIProgressBar> newProgress(const std::string& bar = "v.png", const std::string& bg = "",
+                                            int direction = 0, engine::Rect bgCapInsets = engine::Rect(3, 1, 10, 2),
+                                            engine::Rect barCapInsets = engine::Rect(10, 10, 10, 2),
+                                            engine::Size size = engine::Size(149, 22));
+
+// --- rich text, alerts, loading layer and scrolling messages ---
+/// A rich-text label of the marked-up text in the default font.
+std::shared_ptr<LabelElement> newRichText(const std::optional<std::string>& text = std::nullopt, float size = 24,
+                                          engine::Color3B color = DEFAULT_COLOR,
+                                          std::optional<StyleSet> style = std::nullopt);
+/// A scrolling rich-text area of the given size in the default font.
+std::shared_ptr<LabelArea> newTextArea(const std::optional<std::string>& text = std::nullopt,
+                                       engine::Size size = engine::Size(200, 200), float fontsize = 24,
+                                       engine::Color3B fontcolor = DEFAULT_COLOR,
+                                       std::optional<StyleSet> style = std::nullopt);
+/// Shows an alert for the request (its defaults are written back into it).
+void showPop(AlterInfo& info);
+void showPop(AlterInfo&& info);
+/// Closes the topmost alert.
+void closePop();
+/// Shows the loading layer unless one is shown: a text, the payment time-out, the 0.5 s delay.
+void showLoading(const std::optional<std::string>& info = std::nullopt, bool normal = false, bool isdelay = false);
+/// Removes the loading layer, if any.
+void closeLoading();
+/// Shows a scrolling message: a marked-up text, or a node with a size.
+void showMsg(const std::string& message, float fontsize = 32);
+void showMsg(const engine::NodePtr& message, float fontsize = 32);
 
 // --- layout helpers ---
 /// Centres the node's box in the parent's box, whatever its anchor.

@@ -2,7 +2,13 @@
 #include "src/framework/nodes/SceneExtend.h"
 
 #include "engine/core/Director.h"
+#include "src/framework/debug/DebugPanel.h"
 #include "src/framework/debug/debug.h"
+
+namespace {
+// Every scene asks for the debug button; showdebug itself looks at debug mode.
+[[maybe_unused]] const bool debugHookInstalled = (SceneExtendBase::showdebug = ::showdebug, true);
+} // namespace
 
 void SceneExtendBase::initSceneExtend(engine::Scene* self, const std::string& sceneName) {
     name = sceneName.empty() ? "<unknown-scene>" : sceneName;

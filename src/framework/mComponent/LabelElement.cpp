@@ -1,0 +1,336 @@
+// Line breaking of marked-up runs: a cheap width estimate first (half the font size per display
+// unit), then the rendered size, shortened by whole steps instead of one character at a time.
+#include "src/framework/mComponent/LabelElement.h"
+
+#include "engine/core/Director.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "src/framework/debug/debug.h"
+#include "src/framework/mstring.h"
+#include "src/framework/nodes/DynamicImage.h"
+#include "src/framework/xml/XMLDecode.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+std::optional<std::string> recordText(const Value& r) {
+    auto it = r.find("text");
+    if (it == r.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<double> recordNumber(const Value& r, const char* key) {
+    auto it = r.find(key);
+    if (it == r.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+std::optional<std::string> recordString(const Value& r, const char* key) {
+    auto it = r.find(key);
+    if (it == r.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<Color3B> recordColor(const Value& r) {
+    auto it = r.find("color");
+    if (it == r.end() || !it->is_array() || it->size() != 3) return std::nullopt;
+    return Color3B{(*it)[0].get<uint8_t>(), (*it)[1].get<uint8_t>(), (*it)[2].get<uint8_t>()};
+}
+
+// A cut at display position k that never hands back more than the text.
+std::pair<std::string, std::string> cutAt(const std::string& s, int k) {
+    if (k >= mlen(s)) return {s, ""};
+    return splitDisplayString(s, k);
+}
+
+// On an empty line at least one character must go, or a line narrower than one character would
+// never take any of the text.
+void takeAtLeastOne(std::string& head, std::string& tail) {
+    if (!head.empty() || tail.empty()) return;
+    size_t n = std::min(tail.size(), size_t(utf8CharBytes(static_cast<unsigned char>(tail[0]))));
+    head = tail.substr(0, n);
+    tail = tail.substr(n);
+}
+
+} // namespace
+
+LabelElement::LabelElement() = default;
+
+LabelElementPtr LabelElement::create(std::optional<std::string> text, float fontSize,
+                                     const std::string& fontName, Color3B fontColor,
+                                     std::optional<StyleSet> style) {
+    auto l = std::make_shared<LabelElement>();
+    l->_fontSize = fontSize;
+    l->_fontName = fontName;
+    l->_fontColor = fontColor;
+    l->_style = std::move(style);
+    l->setString(text);
+    return l;
+}
+
+void LabelElement::setString(const std::optional<std::string>& text) {
+    if (!text || text == _text) return;
+    _text = text;
+    markDirty();
+}
+
+void LabelElement::setFontSize(float size) {
+    if (size == _fontSize) return;
+    _fontSize = size;
+    markDirty();
+}
+
+void LabelElement::setFontName(const std::string& name) {
+    if (name == _fontName) return;
+    _fontName = name;
+    markDirty();
+}
+
+void LabelElement::setHorType(int hortype) {
+    if (hortype == _hortype) return;
+    _hortype = hortype;
+    markDirty();
+}
+
+void LabelElement::setFontColor(Color3B color) {
+    if (color.r == _fontColor.r && color.g == _fontColor.g && color.b == _fontColor.b) return;
+    _fontColor = color;
+    markDirty();
+}
+
+void LabelElement::setLeading(std::optional<float> leading) {
+    if (!leading || *leading == _leading) return;
+    _leading = *leading;
+    markDirty();
+}
+
+void LabelElement::setDimentWidth(std::optional<float> width) {
+    float w = width.value_or(1800);
+    if (w == _dimentWidth) return;
+    _dimentWidth = w;
+    markDirty();
+}
+
+StyleRecord LabelElement::getStyleByKey(const std::string& key) const {
+    if (_style) {
+        auto it = _style->find(key);
+        if (it != _style->end()) return it->second;
+    }
+    ASSERT("class:<LabelElement> can not find style by key:" + key, DEBUG_NOR);
+    return {};
+}
+
+void LabelElement::setAnchorPoint(Vec2 point) {
+    _anchorPoint = point;
+    applyAnchor();
+}
+
+void LabelElement::addLinkEventListener(LinkListener listener) {
+    if (listener) _mlistener = std::move(listener);
+}
+
+void LabelElement::linkHandler(const std::string& e, int phase) {
+    if (_mlistener) _mlistener(e, phase);
+}
+
+NodePtr LabelElement::makeTextItem(const Value& r, const std::string& text) const {
+    std::string font = _fontName;
+    float size = _fontSize;
+    Color3B color = _fontColor;
+    if (auto cls = recordString(r, "class")) {
+        StyleRecord st = getStyleByKey(*cls);
+        font = st.name.value_or(font);
+        size = st.size.value_or(size);
+        color = st.color.value_or(color);
+    } else {
+        font = recordString(r, "name").value_or(font);
+        if (auto s = recordNumber(r, "size"); s && *s > 0) size = float(*s);
+        color = recordColor(r).value_or(color);
+    }
+    auto item = ui::Text::create(text, font, std::max(size, 1.0f));
+    item->setTextColor(Color4B(color));
+    item->setAnchorPoint(Vec2(0, 0));
+    return item;
+}
+
+void LabelElement::layout() {
+    ++layoutCount_;
+    if (!_container) {
+        _container = ui::Layout::create();
+        addChild(_container);
+    } else {
+        _container->removeAllChildren();
+    }
+    horizontals_.clear();
+    if (!_text) return;
+
+    Stack<Value> recs = XMLDecode::decodexml(*_text);
+    const float W = _dimentWidth;
+    std::weak_ptr<Node> weak = weak_from_this();
+    auto report = [weak](const std::string& e) {
+        return [weak, e](ui::Widget*, ui::TouchEventType type) {
+            if (auto self = std::static_pointer_cast<LabelElement>(weak.lock()))
+                self->linkHandler(e, int(type));
+        };
+    };
+    auto newLine = [this] {
+        auto l = std::make_shared<Line>();
+        l->currentHortype = _hortype;
+        return l;
+    };
+    LinePtr L = newLine();
+    auto closeLine = [&] {
+        horizontals_.push_back(L);
+        L = newLine();
+    };
+    // Puts an item at the line's end; a linked item gets a touch area of its size over it.
+    auto place = [&](const NodePtr& item, Size s, const std::optional<std::string>& e) {
+        L->currentHeight = std::max(L->currentHeight, s.height);
+        item->setPosition(L->currentWidth, 0);
+        L->addChild(item);
+        if (e) {
+            auto area = ui::Layout::create();
+            area->setContentSize(s);
+            area->setPosition(L->currentWidth, 0);
+            area->setTouchEnabled(true);
+            area->addTouchEventListener(report(*e));
+            L->addChild(area);
+        }
+        L->currentWidth += s.width;
+    };
+    // The rest of a cut record is taken next, without the line feed of its head.
+    auto insertRest = [&](size_t i, const Value& r, const std::string& tail) {
+        if (tail.empty()) return;
+        Value rest = r;
+        rest.erase("linefeed");
+        rest["text"] = tail;
+        recs.insert(i + 1, std::move(rest));
+    };
+
+    for (size_t i = 1; i <= recs.count(); ++i) {
+        Value r = *recs.getStackIndex(i);
+        if (r.value("linefeed", false)) closeLine();
+        if (auto a = recordNumber(r, "align")) L->currentHortype = int(*a);
+        std::optional<std::string> text = recordText(r);
+        if (text && text->empty()) continue;
+        std::optional<std::string> e = recordString(r, "e");
+
+        if (auto src = recordString(r, "src")) {
+            int kind = int(recordNumber(r, "imgtype").value_or(1));
+            ui::ImageViewPtr img;
+            if (kind == 0)
+                img = DynamicImage::create(*src);
+            else
+                img = ui::ImageView::create(*src, ui::TextureResType::Plist);
+            img->setAnchorPoint(Vec2(0, 0));
+            Size s = img->getContentSize();
+            if (s.width + L->currentWidth > W) closeLine();
+            float h0 = std::max(_fontSize, L->currentHeight);
+            if (s.height < h0) {
+                img->setPosition(L->currentWidth, (h0 - s.height) / 2);
+                L->currentHeight = h0;
+            } else {
+                img->setPosition(L->currentWidth, 0);
+                L->currentHeight = std::max(L->currentHeight, s.height);
+            }
+            L->currentWidth += s.width;
+            if (e) {
+                img->setTouchEnabled(true);
+                img->addTouchEventListener(report(*e));
+            }
+            L->addChild(img);
+            continue;
+        }
+        if (!text) continue; // a self-closing tag other than a picture shows nothing
+
+        const std::string t = *text;
+        const int n = mlen(t);
+        float f = float(recordNumber(r, "size").value_or(_fontSize));
+        if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
+        bool closeAfter = false;
+        std::string head = t, tail;
+        NodePtr item;
+        auto measure = [&](const std::string& s) {
+            item = makeTextItem(r, s);
+            return item->getContentSize();
+        };
+        Size s;
+        if (n * f / 2 <= W - L->currentWidth) {
+            s = measure(t);
+            float over = L->currentWidth + s.width - W;
+            if (over > 0) {
+                int k = n;
+                while (over > 0 && k > 0) {
+                    k -= int(std::ceil(over / f)) * 2;
+                    std::tie(head, tail) = cutAt(t, k);
+                    s = measure(head);
+                    over = L->currentWidth + s.width - W;
+                }
+                closeAfter = true;
+            }
+        } else {
+            int k = int(std::floor((W - L->currentWidth) * 2 / f));
+            std::tie(head, tail) = cutAt(t, k);
+            s = measure(head);
+            float room = W - L->currentWidth - s.width;
+            closeAfter = true;
+            if (room < 0) {
+                const std::string first = head;
+                std::string rest;
+                k = mlen(first);
+                while (room < 0 && k > 0) {
+                    k -= int(std::ceil(-room / f)) * 2;
+                    std::tie(head, rest) = cutAt(first, k);
+                    s = measure(head);
+                    room = W - L->currentWidth - s.width;
+                }
+                tail = rest + tail;
+            } else if (room > f) {
+                closeAfter = false;
+            }
+        }
+        if (head.empty() && L->getChildrenCount() == 0) {
+            takeAtLeastOne(head, tail);
+            s = measure(head);
+        }
+        if (head != t) {
+            recs.getStackIndex(i)->operator[]("text") = head;
+            insertRest(i, r, tail);
+        }
+        if (!head.empty()) place(item, s, e);
+        if (closeAfter) closeLine();
+    }
+    horizontals_.push_back(L);
+
+    // Bottom up: the last line sits at y = 0.
+    float y = 0;
+    for (auto it = horizontals_.rbegin(); it != horizontals_.rend(); ++it) {
+        Line& line = **it;
+        float x = 0;
+        if (line.currentWidth < W && W != NO_WIDTH) {
+            if (line.currentHortype == ALIGN_RIGHT)
+                x = W - line.currentWidth;
+            else if (line.currentHortype == ALIGN_CENTER)
+                x = (W - line.currentWidth) / 2;
+        }
+        line.setContentSize(Size(line.currentWidth, line.currentHeight));
+        line.setPosition(x, y);
+        _container->addChild(*it);
+        y += line.currentHeight + _leading;
+    }
+    Size block(W != NO_WIDTH ? W : horizontals_.front()->currentWidth, y);
+    _container->setContentSize(block);
+    setContentSize(block);
+    applyAnchor();
+}
+
+void LabelElement::applyAnchor() {
+    if (!_container) return;
+    auto frac = [](float a) { return a == 0.5f || a == 1.0f ? a : 0.0f; };
+    Size s = _container->getContentSize();
+    _container->setPosition(-s.width * frac(_anchorPoint.x), -s.height * frac(_anchorPoint.y));
+}

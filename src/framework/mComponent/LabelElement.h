@@ -1,0 +1,103 @@
+// A block of marked-up text laid out in lines: styled runs, inline pictures, links, line breaks and
+// paragraphs, automatic breaking of mixed Latin and CJK text within a width, alignment, leading and
+// an anchor. Changes are coalesced into one layout in the next frame.
+#pragma once
+
+#include "engine/ui/Layout.h"
+#include "src/framework/GlobalEnum.h"
+#include "src/framework/Value.h"
+#include "src/framework/mComponent/LabelStyle.h"
+#include "src/framework/mComponent/LazyLayout.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LabelElement;
+using LabelElementPtr = std::shared_ptr<LabelElement>;
+
+/// A rich-text label. Its node anchor stays at the bottom-left; the chosen anchor point of the text
+/// block is placed at the node's position by offsetting the inner container.
+class LabelElement : public engine::ui::Layout, public LazyLayout {
+  public:
+    /// Receives the `e` text of a link and the touch phase (began 0, moved 1, ended 2, canceled 3).
+    using LinkListener = std::function<void(const std::string& e, int phase)>;
+    /// The line width that stands for "no width set".
+    static constexpr float NO_WIDTH = 1189;
+
+    /// One line of a layout: a layout holding the line's items, with its running measures.
+    class Line : public engine::ui::Layout {
+      public:
+        float currentWidth = 0;
+        float currentHeight = 0;
+        int currentHortype = ALIGN_LEFT;
+    };
+    using LinePtr = std::shared_ptr<Line>;
+
+    LabelElement();
+    /// A label with the given text and defaults (font size 24, DEFAULT_FONT, DEFAULT_COLOR, no style).
+    static LabelElementPtr create(std::optional<std::string> text = std::nullopt, float fontSize = 24,
+                                  const std::string& fontName = DEFAULT_FONT,
+                                  engine::Color3B fontColor = DEFAULT_COLOR,
+                                  std::optional<StyleSet> style = std::nullopt);
+    std::string getDescription() const override { return "LabelElement"; }
+
+    /// Stores a new text and marks dirty; a missing or unchanged text is ignored.
+    void setString(const std::optional<std::string>& text);
+    /// The same as setString.
+    void setHtmlText(const std::optional<std::string>& text) { setString(text); }
+    void setText(const std::optional<std::string>& text) { setString(text); }
+    /// Each stores the value and marks dirty when it differs.
+    void setFontSize(float size);
+    void setFontName(const std::string& name);
+    void setHorType(int hortype);
+    void setFontColor(engine::Color3B color);
+    /// Extra space after each line, in points; missing or unchanged: ignored.
+    void setLeading(std::optional<float> leading);
+    /// The line width; none gives 1800. Marks dirty when it differs.
+    void setDimentWidth(std::optional<float> width);
+    /// The style set; used from the next layout on (does not mark dirty).
+    void setStyle(std::optional<StyleSet> style) { _style = std::move(style); }
+    /// The style record of a class; an empty record (and a log line) when there is none.
+    StyleRecord getStyleByKey(const std::string& key) const;
+    /// Which point of the text block the position marks; re-places the block at once.
+    void setAnchorPoint(engine::Vec2 point) override;
+    engine::Vec2 getTextAnchorPoint() const { return _anchorPoint; }
+    /// Receives the touches of links; a missing listener is ignored.
+    void addLinkEventListener(LinkListener listener);
+    /// Layouts run since the label was made (for tests of the coalescing).
+    int layoutCount() const { return layoutCount_; }
+    /// The lines of the last layout, top line first.
+    const std::vector<LinePtr>& lines() const { return horizontals_; }
+    /// The container holding the lines (null before the first layout).
+    engine::ui::Layout* container() const { return _container.get(); }
+    /// The size of the text block after the last layout.
+    engine::Size getSize() const { return getContentSize(); }
+
+    std::optional<std::string> _text;
+    float _fontSize = 24;
+    std::string _fontName = DEFAULT_FONT;
+    engine::Color3B _fontColor = DEFAULT_COLOR;
+    std::optional<StyleSet> _style;
+    float _dimentWidth = NO_WIDTH;
+    int _hortype = ALIGN_LEFT;
+    engine::Vec2 _anchorPoint = ANCHOR_CENTER;
+    float _leading = 0;
+
+  protected:
+    /// Rebuilds every line and item from the text.
+    void layout() override;
+    void markDirty() { LazyLayout::markDirty(*this); }
+
+    LinkListener _mlistener;
+    engine::ui::LayoutPtr _container;
+    std::vector<LinePtr> horizontals_;
+
+  private:
+    void applyAnchor();
+    void linkHandler(const std::string& e, int phase);
+    engine::NodePtr makeTextItem(const Value& r, const std::string& text) const;
+    int layoutCount_ = 0;
+};

@@ -1,0 +1,13 @@
+// The wall body.
+#include "src/ui/control/wallControl.h"
+
+#include "engine/physics/PhysicsBody.h"
+
+using namespace engine;
+
+wallControlPtr wallControl::create() {
+    auto wall = std::make_shared<wallControl>();
+    wall->loadTexture(FRAME, ui::TextureResType::Plist);
+    wall->setPhysicsBody(PhysicsBody::createEdgeBox(wall->getContentSize()));
+    return wall;
+}

@@ -1,0 +1,209 @@
+// The prop selection scene.
+#include "src/ui/scene/main/PropScene.h"
+
+#include "native/Clock.h"
+#include "src/app/data/play.h"
+#include "src/command/command.h"
+#include "src/framework/GlobalEnum.h"
+#include "src/framework/debug/debug.h"
+#include "src/framework/display.h"
+#include "src/framework/functions.h"
+#include "src/framework/studio/UILayerExtend.h"
+#include "src/gameInit.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr const char* POWER_FULL = "main_prop_img_06.png";
+constexpr const char* POWER_EMPTY = "main_prop_img_07.png";
+constexpr const char* NO_COUNTDOWN = "LAST 0m0s";
+constexpr int PROP_COUNT = 12;
+constexpr int PER_LINE = 4;
+constexpr int SLOT_COUNT = 2;
+constexpr float POWER_SCALE = 0.8f;
+// Above the panel's plates and board.
+constexpr int CONTROL_Z = 2;
+
+/// Calls fn when a touch ends on the widget.
+void onTouchEnded(const ui::WidgetPtr& widget, std::function<void()> fn) {
+    if (!widget) return;
+    widget->addTouchEventListener([fn = std::move(fn)](ui::Widget*, ui::TouchEventType type) {
+        if (type == ui::TouchEventType::Ended) fn();
+    });
+}
+} // namespace
+
+std::shared_ptr<PropScene> PropScene::create() {
+    auto scene = std::make_shared<PropScene>();
+    scene->build();
+    return scene;
+}
+
+PropScene::PropScene() : PhysicsSceneExtend("PropScene") {
+    setName("PropScene");
+}
+
+void PropScene::build() {
+    jsonLayout = Command ? Command->createNodeByjsonName("Prop_Panel") : nullptr;
+    if (!jsonLayout) {
+        ASSERT("PropScene: no panel Prop_Panel", DEBUG_ERROR);
+        return;
+    }
+    addChild(jsonLayout);
+    Node* root = jsonLayout.get();
+    const float H = UI_VSIZE.h;
+
+    if (auto score = UILayerExtend::getChildAs<ui::Text>(root, "label_score"))
+        score->setString(numberToText(Player ? Player->getheightScore() : 0));
+
+    const float gap = H == 1136 ? 160 : 100;
+    for (int i = 1; i <= PROP_COUNT; ++i) {
+        auto tile = propControl::create(std::to_string(i));
+        int line = (i - 1) / PER_LINE, place = (i - 1) % PER_LINE;
+        tile->setPosition(80 + 162 * place, H - 310 - gap * line);
+        tile->setTouchEnabled(true);
+        propControl* raw = tile.get();
+        onTouchEnded(tile, [this, raw] { pick(*raw); });
+        jsonLayout->addChild(tile, CONTROL_Z);
+        shopControls.push_back(tile);
+    }
+    for (int j = 1; j <= SLOT_COUNT; ++j) {
+        auto slot = propControl::create();
+        slot->setPosition(80 + 162 * (j - 1), 80);
+        slot->setTouchEnabled(true);
+        propControl* raw = slot.get();
+        onTouchEnded(slot, [this, raw] { unpick(*raw); });
+        jsonLayout->addChild(slot, CONTROL_Z);
+        propControls.push_back(slot);
+    }
+    for (int k = 1; k <= MAX_POWER; ++k) {
+        auto image = display::newImage(POWER_EMPTY);
+        image->setScale(POWER_SCALE);
+        image->setPosition(180 + 48 * (k - 1), H - 140);
+        jsonLayout->addChild(image, CONTROL_Z);
+        powerControls.push_back(image);
+    }
+    updatePower();
+
+    label_powertime = UILayerExtend::getChildAs<ui::Text>(root, "label_powertime");
+    if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
+    label_coin_ = UILayerExtend::getChildAs<ui::Text>(root, "label_coin");
+    showCoins();
+
+    onTouchEnded(UILayerExtend::getChild(root, "btn_play"), [this] { play(); });
+    onTouchEnded(UILayerExtend::getChild(root, "btn_getitem"), [] { display::enterScene(LUCK_SCENE); });
+    buyView = std::make_shared<buyPowerView>();
+    buyView->addEventListener("EVENT_BUY", [this](const Event&) { onBought(); });
+    onTouchEnded(UILayerExtend::getChild(root, "btn_addPower"), [this] { buyView->show(); });
+    onTouchEnded(UILayerExtend::getChild(root, "btn_back"), [] { display::enterScene(BEGIN_SCENE); });
+
+    updateLastTime();
+    command::gameProxy("JNI_TRACKERSCREEN", "PropScene");
+}
+
+void PropScene::updatePower() {
+    double power = Player ? Player->power() : 0;
+    for (size_t k = 0; k < powerControls.size(); ++k)
+        powerControls[k]->loadTexture(double(k + 1) <= power ? POWER_FULL : POWER_EMPTY,
+                                      ui::TextureResType::Plist);
+}
+
+void PropScene::updateLastTime() {
+    if (!Player || Player->power() >= MAX_POWER) {
+        if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
+        return;
+    }
+    tickPower();
+    // A tick that filled the energy has nothing left to count.
+    if (!power_action && Player->power() < MAX_POWER)
+        power_action = NodeExtend::schedule(
+            this, [this] { tickPower(); }, 1.0f);
+}
+
+void PropScene::tickPower() {
+    if (!Player) return;
+    double now = double(native::Clock::getInstance().now());
+    double elapsed = now - Player->powertime();
+    double gained = std::floor(elapsed / GET_POWER_TIME);
+    if (gained > 0) {
+        Player->addPower(gained, now - std::fmod(elapsed, GET_POWER_TIME));
+        updatePower();
+        if (Player->power() >= MAX_POWER) {
+            stopCountdown();
+            if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
+            return;
+        }
+    }
+    double remaining = GET_POWER_TIME - (now - Player->powertime());
+    if (label_powertime) label_powertime->setString("LAST " + timeFormat(remaining));
+}
+
+void PropScene::stopCountdown() {
+    if (!power_action) return;
+    stopAction(power_action);
+    power_action = nullptr;
+}
+
+void PropScene::showCoins() {
+    if (label_coin_) label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+}
+
+void PropScene::onBought() {
+    stopCountdown();
+    updatePower();
+    if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
+    showCoins();
+}
+
+void PropScene::onEnter() {}
+
+void PropScene::onExit() {
+    consolePrint("PropScene onExit");
+}
+
+void PropScene::pick(propControl& tile) {
+    if (tile.count <= 0) return;
+    for (auto& slot : propControls)
+        if (slot->sid == tile.sid) return;
+    for (auto& slot : propControls) {
+        if (slot->prop) continue;
+        tile.useCount();
+        slot->addProp(tile.sid);
+        return;
+    }
+}
+
+void PropScene::unpick(propControl& slot) {
+    if (!slot.prop) return;
+    for (auto& tile : shopControls) {
+        if (tile->data && tile->data->sid == slot.sid) {
+            tile->addCount();
+            break;
+        }
+    }
+    slot.removeProp();
+}
+
+void PropScene::play() {
+    if (starting_ || !Player) return;
+    if (Player->power() <= 0) {
+        // Nothing to play with: offer the refill rather than ignore the press.
+        buyView->show();
+        return;
+    }
+    if (!display::isSceneRegistered(MAIN_SCENE)) {
+        // Spending first would lose the energy and the props to a switch that cannot happen.
+        ASSERT(std::string("PropScene: no scene ") + MAIN_SCENE, DEBUG_ERROR);
+        return;
+    }
+    starting_ = true;
+    Player->usePower();
+    Value args = Value::array();
+    for (auto& slot : propControls) {
+        if (!slot->sid.empty()) Player->addProp(slot->sid, -1);
+        args.push_back(slot->sid);
+    }
+    display::enterScene(MAIN_SCENE, args);
+}

@@ -1,0 +1,75 @@
+// The prop selection before every game: best score, coins, energy with its refill countdown, and the
+// twelve props of which up to two go along into the game.
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "src/framework/nodes/SceneExtend.h"
+#include "src/ui/control/propControl.h"
+#include "src/ui/view/buyPowerView.h"
+
+#include <memory>
+#include <vector>
+
+/// The scene entered from the title, the result view, the pause view and the lucky draw.
+class PropScene : public PhysicsSceneExtend {
+  public:
+    /// Registered name of the play scene it starts.
+    static constexpr const char* MAIN_SCENE = "src/ui/scene/main/mainScene";
+    /// Registered name of the lucky draw.
+    static constexpr const char* LUCK_SCENE = "src/ui/scene/luck/LuckScene";
+    /// Registered name of the title.
+    static constexpr const char* BEGIN_SCENE = "src/ui/scene/login/BeginScene";
+
+    /// Builds the panel, the tiles, the slots and the energy display, and starts the countdown.
+    static std::shared_ptr<PropScene> create();
+    /// The bare scene; create() builds its content.
+    PropScene();
+
+    /// Shows a full energy image for each unit held and an empty one above.
+    void updatePower();
+    /// Credits the energy regained since the refill time and shows the time to the next unit,
+    /// ticking every second while the energy is below its maximum.
+    void updateLastTime();
+    /// Nothing to do: everything is built and running by then.
+    void onEnter() override;
+    /// Says so on the console.
+    void onExit() override;
+
+    /// Picks the tile's prop into the first free slot (a prop at most once, while the tile has any).
+    void pick(propControl& tile);
+    /// Returns the slot's prop to its tile.
+    void unpick(propControl& slot);
+    /// Spends one unit of energy and one of each picked prop and starts the game; without energy
+    /// it opens the buy-energy view instead.
+    void play();
+
+    /// The panel "Prop_Panel".
+    engine::ui::WidgetPtr jsonLayout;
+    /// The twelve tiles, props 1 to 12.
+    std::vector<propControlPtr> shopControls;
+    /// The two slots of the picked props.
+    std::vector<propControlPtr> propControls;
+    /// One image per unit of energy.
+    std::vector<engine::ui::ImageViewPtr> powerControls;
+    /// The countdown label.
+    engine::ui::TextPtr label_powertime;
+    /// The repeating countdown while one runs, else null.
+    engine::Action* power_action = nullptr;
+    /// The buy-energy view, kept for the scene's whole life and shown as often as asked.
+    std::shared_ptr<buyPowerView> buyView;
+
+  private:
+    void build();
+    /// One step of the countdown.
+    void tickPower();
+    void stopCountdown();
+    void showCoins();
+    /// The energy was bought: full images, no countdown, new coins.
+    void onBought();
+
+    engine::ui::TextPtr label_coin_;
+    /// Set once the game is being started, so a second press in the same frame spends nothing.
+    bool starting_ = false;
+};

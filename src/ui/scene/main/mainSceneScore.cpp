@@ -1,0 +1,194 @@
+// The play scene's scoring: points under the score and combo multipliers, the points pop-up, the
+// combo display, fever points and the fever time with its drain bar.
+#include "src/ui/scene/main/mainScene.h"
+
+#include "engine/actions/Actions.h"
+#include "native/SoundManager.h"
+#include "src/command/command.h"
+#include "src/framework/GlobalEnum.h"
+#include "src/framework/functions.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr const char* FONT_DIR = "res/images/bmpfont/";
+constexpr const char* PLUS_IMAGE = "res/images/bmpfont/font_fh_add_01.png";
+constexpr const char* POPUP_FONT = "res/images/bmpfont/font_combo_num_02.png";
+constexpr float COMBO_GLYPH_W = 55, COMBO_GLYPH_H = 74;
+constexpr float POPUP_X = 280;
+constexpr float POPUP_SHOW_TIME = 1;
+constexpr const char* COMBO_NUM = "combonum";
+constexpr const char* COMBO_LABEL = "combolabel";
+constexpr int COMBO_Z = 2;
+constexpr float COMBO_GROW = 2, COMBO_GROW_TIME = 0.2f, COMBO_FADE_TIME = 0.6f, COMBO_LABEL_TIME = 1;
+constexpr int COMBO_SET_SIZE = 50, COMBO_SETS = 6;
+constexpr const char* ITEM_SOUND = "res/sound/item.mp3";
+constexpr const char* FEVER_MUSIC = "res/sound/fever.mp3";
+constexpr const char* DRAIN_FRAME = "main_bar_3.png";
+constexpr const char* DRAIN_NAME = "feverShowBar";
+constexpr int DRAIN_Z = 3;
+constexpr float DRAIN_STEP = 0.1f;
+constexpr int ALL_WALLS = 3, SIDE_WALLS = 2, TOP_WALL = 1;
+constexpr float TALL_SCREEN = 1136;
+constexpr double NORMAL_SHOT = 0.6, QUICK_SHOT = 0.4, FEVER_QUICK_SHOT = 0.2;
+
+std::string backgroundImage(bool fever) {
+    const bool tall = UI_VSIZE.h == TALL_SCREEN;
+    if (fever) return tall ? "res/images/main_fever_bg_1136.jpg" : "res/images/main_fever_bg.jpg";
+    return tall ? "res/images/main_bg_1136.jpg" : "res/images/main_bg.jpg";
+}
+
+std::string comboFile(const char* kind, int set) {
+    return std::string(FONT_DIR) + "font_combo_" + kind + "_0" + std::to_string(set) + ".png";
+}
+} // namespace
+
+double mainScene::comboMultiplier(int count) {
+    // Whole tens in integers: ceil(30 * 0.1) in real arithmetic is 4, not 3.
+    const int tens = count > 0 ? (count + 9) / 10 : 0;
+    return 1 + tens * 0.1;
+}
+
+double mainScene::shotInterval() const {
+    if (runFeverTime > 0) return useQuickShoot ? FEVER_QUICK_SHOT : QUICK_SHOT;
+    return useQuickShoot ? QUICK_SHOT : NORMAL_SHOT;
+}
+
+int mainScene::comboFontSet(int count) {
+    if (count <= COMBO_SET_SIZE) return 1;
+    const int set = (count - 1) / COMBO_SET_SIZE + 1;
+    return set < COMBO_SETS ? set : COMBO_SETS;
+}
+
+void mainScene::addScore(int balltype) {
+    coin += 1;
+    const BallData& row = ballData(balltype);
+    // The combo multiplier is the one the previous clear left; this clear raises it afterwards.
+    const double points = row.score * scoreTimes * comboScoreTime;
+    createScoreFont(points);
+    socre += points;
+    if (text_score) text_score->setString(numberToText(std::round(socre)));
+    addfever(1);
+    if (++combocount > 1) createCombo();
+    if (row.skillid) {
+        native::SoundManager::getInstance()->playEffect(ITEM_SOUND);
+        userProp(row.skillid);
+    }
+}
+
+void mainScene::createScoreFont(double value) {
+    if (!fontLayout) {
+        fontLayout = Node::create();
+        fontLayout->setPosition(POPUP_X, UI_VSIZE.h / 2);
+        auto plus = ui::ImageView::create(PLUS_IMAGE, ui::TextureResType::Local);
+        plus->setAnchorPoint(Vec2(0, 0.5f));
+        plus->setPosition(0, 0);
+        fontLayout->addChild(plus);
+        auto number = ui::TextAtlas::create("0", POPUP_FONT, COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
+        number->setAnchorPoint(Vec2(0, 0.5f));
+        number->setPosition(COMBO_GLYPH_W, 0);
+        number->setName("number");
+        fontLayout->addChild(number);
+        addChild(fontLayout);
+    }
+    if (auto number = std::dynamic_pointer_cast<ui::TextAtlas>(fontLayout->getChildByName("number")))
+        number->setString(numberToText(std::round(value)));
+    fontLayout->stopAllActions();
+    fontLayout->setVisible(true);
+    fontLayout->runAction(Sequence::create(DelayTime::create(POPUP_SHOW_TIME), Hide::create()));
+}
+
+void mainScene::createCombo() {
+    comboTime = 0;
+    // An earlier display goes at once, even in the middle of its animation.
+    while (jsonLayout->getChildByName(COMBO_NUM))
+        jsonLayout->removeChildByName(COMBO_NUM);
+    while (jsonLayout->getChildByName(COMBO_LABEL))
+        jsonLayout->removeChildByName(COMBO_LABEL);
+    const int set = comboFontSet(combocount);
+    if (combocount > maxcombo) maxcombo = combocount;
+    comboScoreTime = comboMultiplier(combocount);
+
+    const float h = UI_VSIZE.h;
+    auto number = ui::TextAtlas::create(std::to_string(combocount), comboFile("num", set), COMBO_GLYPH_W,
+                                        COMBO_GLYPH_H, "0");
+    number->setPosition(170, h / 2 + 95);
+    number->setName(COMBO_NUM);
+    jsonLayout->addChild(number, COMBO_Z);
+    number->runAction(Sequence::create(ScaleTo::create(COMBO_GROW_TIME, COMBO_GROW),
+                                       ScaleTo::create(COMBO_GROW_TIME, 1),
+                                       FadeTo::create(COMBO_FADE_TIME, 0), RemoveSelf::create()));
+
+    auto text = ui::ImageView::create(comboFile("text", set), ui::TextureResType::Local);
+    text->setPosition(410, h / 2 + 100);
+    text->setName(COMBO_LABEL);
+    jsonLayout->addChild(text, COMBO_Z);
+    text->runAction(Sequence::create(DelayTime::create(COMBO_LABEL_TIME), RemoveSelf::create()));
+}
+
+void mainScene::addfever(int value) {
+    if (runFeverTime > 0) return;
+    fever += value;
+    if (fever >= MAX_FEVER) {
+        fever = MAX_FEVER;
+        addFerverTime();
+    }
+    if (feverBar) feverBar->setPercent(float(fever) / MAX_FEVER * 100);
+}
+
+void mainScene::addFerverTime() {
+    if (runFeverTime > 0) return;
+    runFeverTime = FEVER_TIME;
+    createBlackhold();
+    addWall(ALL_WALLS);
+    native::SoundManager::getInstance()->playMusic(FEVER_MUSIC, true);
+    jsonLayout->setBackGroundImage(backgroundImage(true), ui::TextureResType::Local);
+    frietime = shotInterval();
+    scoreTimes = useSocreAddTime ? scoreTimes * FEVER_SCORE_TIMES : FEVER_SCORE_TIMES;
+
+    if (feverShowBar) {
+        // Never two drain bars: a fever time that starts on the tick the last one ended.
+        unschedule(DRAIN_NAME);
+        feverShowBar->removeFromParent();
+    }
+    feverShowBar = ui::LoadingBar::create(DRAIN_FRAME, ui::TextureResType::Plist, 100);
+    feverShowBar->setName(DRAIN_NAME);
+    if (feverBar) {
+        feverBar->setPercent(0);
+        feverBar->setVisible(false);
+        feverShowBar->setAnchorPoint(feverBar->getAnchorPoint());
+        feverShowBar->setPosition(feverBar->getPosition());
+    }
+    jsonLayout->addChild(feverShowBar, DRAIN_Z);
+    std::weak_ptr<mainScene> self = weakSelf();
+    // On the scene, so the scene's pause stops the drain as well.
+    Node::schedule(
+        [self](float) {
+            auto scene = self.lock();
+            if (!scene || scene->isPause || !scene->feverShowBar) return;
+            scene->feverShowBar->setPercent(scene->feverShowBar->getPercent() - 1);
+        },
+        DRAIN_STEP, DRAIN_NAME);
+}
+
+void mainScene::ferverTimeEnd() {
+    runFeverTime = 0;
+    // What a running effect slot asked for stays until that slot runs out.
+    if (skillTimes[0] == 0) blackHoldEnd();
+    if (skillTimes[1] == 0) wallEnd(SIDE_WALLS);
+    if (skillTimes[2] == 0) wallEnd(TOP_WALL);
+    fever = 0;
+    if (feverBar) feverBar->setPercent(0);
+    unschedule(DRAIN_NAME);
+    if (feverShowBar) {
+        feverShowBar->removeFromParent();
+        feverShowBar.reset();
+    }
+    if (feverBar) feverBar->setVisible(true);
+    frietime = shotInterval();
+    scoreTimes = useSocreAddTime ? scoreTimes / FEVER_SCORE_TIMES : 1;
+    native::SoundManager::getInstance()->playMusic(Command->getSound("fight"), true);
+    jsonLayout->setBackGroundImage(backgroundImage(false), ui::TextureResType::Local);
+}

@@ -1,0 +1,38 @@
+// The buy-energy pop-up.
+#include "src/ui/view/buyPowerView.h"
+
+#include "engine/ui/ImageView.h"
+#include "src/app/data/play.h"
+#include "src/framework/studio/UILayerExtend.h"
+
+using namespace engine;
+
+void buyPowerView::init() {
+    sold_ = false;
+    ui::WidgetPtr panel = addPanel("buyPower_Panel");
+    if (!panel) return;
+    Node* root = panel.get();
+    if (auto title = UILayerExtend::getChildAs<ui::ImageView>(root, "img_title")) {
+        std::string lang = Player ? Player->language() : "jp";
+        title->loadTexture("res/images/language/" + lang + "/la_font_05.png", ui::TextureResType::Local);
+    }
+    std::weak_ptr<buyPowerView> self = weakSelf<buyPowerView>();
+    onTouchEnded(root, "btn_close", [self] {
+        if (auto view = self.lock()) view->close();
+    });
+    onTouchEnded(root, "btn_ok", [self] {
+        if (auto view = self.lock()) view->buy();
+    });
+}
+
+void buyPowerView::onExit() {}
+
+bool buyPowerView::buy() {
+    if (sold_ || !Player || Player->coin() < PRICE) return false;
+    sold_ = true;
+    Player->addcoin(-PRICE);
+    Player->fullPower();
+    close();
+    dispatchEvent(Event{"EVENT_BUY", {}});
+    return true;
+}

@@ -1,0 +1,49 @@
+// The terms view: the full terms open outside with the view staying, agreeing ends the new-player
+// mark and closes it, and nothing else does.
+#include "src/ui/view/treatyView.h"
+
+#include "game/ui/scene/login/TitleFixture.h"
+#include "src/app/data/play.h"
+#include "src/gameLinks.h"
+
+using namespace engine;
+using testing_support::TitleTest;
+
+namespace {
+
+class TreatyViewTest : public TitleTest {
+  protected:
+    void SetUp() override {
+        player();
+        Command->loadSpriteFrameCache();
+        scene = display::newScene("Under");
+        app.show(scene);
+        view = std::make_shared<treatyView>();
+        view->show();
+        app.step(POP_FRAMES);
+    }
+    ScenePtr scene;
+    std::shared_ptr<treatyView> view;
+};
+
+TEST_F(TreatyViewTest, TheFullTermsOpenOutsideAndTheViewStays) {
+    ASSERT_TRUE(Player->isNewPlayer());
+    tapWidget(view->basepanel.get(), "btn_lookgy");
+    app.step(10);
+    EXPECT_EQ(toolkit->urls, std::vector<std::string>{links::TERMS});
+    EXPECT_TRUE(view->basepanel->getParent());
+    app.tap(20, 20);
+    app.step(10);
+    EXPECT_TRUE(view->basepanel->getParent()) << "the backdrop does not close it";
+    EXPECT_TRUE(Player->isNewPlayer());
+}
+
+TEST_F(TreatyViewTest, AgreeingEndsTheFirstRunAndCloses) {
+    tapWidget(view->basepanel.get(), "btn_ok");
+    EXPECT_FALSE(Player->isNewPlayer());
+    app.step(8);
+    EXPECT_FALSE(view->basepanel->getParent());
+    EXPECT_TRUE(toolkit->urls.empty());
+}
+
+} // namespace
