@@ -9,4 +9,9 @@ set(PIPPALO_WARNINGS
 )
 function(pippalo_warnings target)
     target_compile_options(${target} PRIVATE ${PIPPALO_WARNINGS})
+    # A batch of a unity build includes each test file, so fixtures in anonymous namespaces would
+    # look as if they came from a header.
+    if(CMAKE_UNITY_BUILD)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()

@@ -1,5 +1,6 @@
 // Start-up. The order matters: every step relies on the ones before it.
 #include "src/main.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include "engine/base/CallbackGuard.h"
 #include "engine/base/FileUtils.h"
@@ -66,7 +67,7 @@ void main() {
         auto& files = engine::FileUtils::getInstance();
         files.addSearchPath("src");
         files.addSearchPath("res");
-        display::enterScene("src/ui/scene/login/LoadingScene");
+        display::enterScene(scenes::LOADING_SCENE);
     } catch (...) {
         std::string trace = currentStackTrace(1);
         std::string msg = describe(std::current_exception(), trace);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, and only those that are missing.
+# Installs the Debian packages the project needs, and only those that are missing; with package
+# names as arguments, those instead (the asset generator's own list).
 # Safe to run again: when everything is present it returns at once.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ PACKAGES=(
 # The libFuzzer targets (cmake -DPIPPALO_FUZZ=ON) need clang and its runtime libraries.
 if [ "${PIPPALO_FUZZ:-OFF}" = "ON" ]; then
   PACKAGES+=(clang libclang-rt-dev)
+fi
+if [ $# -gt 0 ]; then
+  PACKAGES=("$@")
 fi
 
 missing=()

@@ -29,4 +29,9 @@ class RecordingSound : public native::SoundManager {
     bool getEffectState() const override { return effectOn; }
 };
 
+/// A sound service whose music switch does not move (a device that refuses the change).
+struct StuckMusic : RecordingSound {
+    void setMusicState(bool) override {}
+};
+
 } // namespace testing_support

@@ -14,7 +14,7 @@ std::string idText(const EventId& id) {
     return id.is_string() ? id.get<std::string>() : id.dump();
 }
 
-engine::Scheduler& scheduler() {
+engine::Scheduler& noticeScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 } // namespace
@@ -37,7 +37,7 @@ void EventCenter::init() {
 }
 
 bool EventCenter::hasPendingFlush() const {
-    return asycTimehandler_ != 0 && scheduler().isScheduled(asycTimehandler_);
+    return asycTimehandler_ != 0 && noticeScheduler().isScheduled(asycTimehandler_);
 }
 
 size_t EventCenter::listenerCount(const EventId& event) const {
@@ -98,8 +98,8 @@ void EventCenter::deliver(const std::vector<Entry>& entries, const EventId& even
 void EventCenter::scheduleFlush() {
     if (sleepflag_) return;
     // A handle the scheduler no longer knows (an engine reset) counts as no pending flush.
-    if (asycTimehandler_ && scheduler().isScheduled(asycTimehandler_)) return;
-    asycTimehandler_ = scheduler().schedule(
+    if (asycTimehandler_ && noticeScheduler().isScheduled(asycTimehandler_)) return;
+    asycTimehandler_ = noticeScheduler().schedule(
         [this](float) {
             cancelFlush();
             flush();
@@ -109,7 +109,7 @@ void EventCenter::scheduleFlush() {
 
 void EventCenter::cancelFlush() {
     if (!asycTimehandler_) return;
-    scheduler().unschedule(asycTimehandler_);
+    noticeScheduler().unschedule(asycTimehandler_);
     asycTimehandler_ = 0;
 }
 

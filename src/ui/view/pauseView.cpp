@@ -1,5 +1,6 @@
 // The pause pop-up: resume, give up, and the two sound switches.
 #include "src/ui/view/pauseView.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include "native/SoundManager.h"
 #include "src/framework/display.h"
@@ -8,7 +9,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
 // Normal images of an on/off pair: the lit pair shows the state the sound service is in.
 constexpr const char* ON_WHEN_ON = "main_btn_28.png";
 constexpr const char* OFF_WHEN_ON = "main_btn_29.png";
@@ -29,7 +29,7 @@ void pauseView::init() {
         view->dispatchEvent(Event{"EVENT_CONTINUE", {}});
     });
     // The scene switch takes the play scene away with this view on it: nothing to close.
-    onTouchEnded(root, "btn_retire", [] { display::enterScene(PROP_SCENE); });
+    onTouchEnded(root, "btn_retire", [] { display::enterScene(scenes::PROP_SCENE); });
 
     onTouchEnded(root, "btn_bgmon", [self] {
         native::SoundManager::getInstance()->setMusicState(true);

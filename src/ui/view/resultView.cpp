@@ -1,5 +1,6 @@
 // The result pop-up: result music, the game's numbers, the coins credited at once, sharing and OK.
 #include "src/ui/view/resultView.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include "native/Cashier.h"
 #include "native/SoundManager.h"
@@ -12,7 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
 constexpr const char* RESULT_MUSIC = "res/sound/result.mp3";
 
 // The profile of the run (the same instance before the game initialisation has published it).
@@ -44,7 +44,7 @@ void resultView::init() {
             auto view = self.lock();
             if (!view) return;
             profile()->setHeightScore(view->score);
-            display::enterScene(PROP_SCENE);
+            display::enterScene(scenes::PROP_SCENE);
         });
         showNumber(root, "label_score", score);
         showNumber(root, "label_combo", combo);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const std::string& path) {
+std::string readFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
@@ -120,7 +120,7 @@ TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideAndTheStoreStartsFresh) 
         std::string path = dir.file("prefs.sqlite");
         c.spoil(path);
         bool wasFolder = fs::is_directory(path);
-        std::string before = wasFolder ? "" : readAll(path);
+        std::string before = wasFolder ? "" : readFileText(path);
 
         testing::internal::CaptureStderr();
         std::string backup;
@@ -139,7 +139,7 @@ TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideAndTheStoreStartsFresh) 
         if (wasFolder)
             EXPECT_TRUE(fs::is_directory(backup + "/inside"));
         else
-            EXPECT_EQ(readAll(backup), before);
+            EXPECT_EQ(readFileText(backup), before);
         SqlitePreferenceStore reopened(path);
         EXPECT_TRUE(reopened.getBackupPath().empty());
         EXPECT_EQ(reopened.getStringForKey("PLAY_COIN"), "10000");

@@ -1,5 +1,6 @@
 // The title: every entry builds it afresh, so music, advertising and screen tracking restart each time.
 #include "src/ui/scene/login/BeginScene.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include "engine/base/Platform.h"
 #include "engine/ui/ImageView.h"
@@ -15,7 +16,6 @@
 using namespace engine;
 
 namespace {
-const char* const PROP_SCENE = "src/ui/scene/main/PropScene";
 const char* const LOGO_EN = "font_06.png";
 const char* const LOGO_OTHER = "font_28.png";
 } // namespace
@@ -25,7 +25,7 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
     jsonLayout = Command ? Command->createNodeByjsonName("Begin_Panel") : nullptr;
     if (jsonLayout) addChild(jsonLayout);
 
-    onTouchEnded("btn_play", [] { display::enterScene(PROP_SCENE); });
+    onTouchEnded("btn_play", [] { display::enterScene(scenes::PROP_SCENE); });
     refreshLanguage();
     onTouchEnded("btn_moreGame", [] {
         bool android = getTargetPlatform() == Platform::Android;

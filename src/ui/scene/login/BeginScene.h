@@ -3,6 +3,7 @@
 
 #include "engine/ui/Widget.h"
 #include "src/framework/nodes/SceneExtend.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/optionView.h"
 #include "src/ui/view/treatyView.h"
 
@@ -14,7 +15,7 @@
 class BeginScene : public PhysicsSceneExtend {
   public:
     /// The registered name of this scene.
-    static constexpr const char* PATH = "src/ui/scene/login/BeginScene";
+    static constexpr const char* PATH = scenes::BEGIN_SCENE;
     /// The title music, looping while the title is shown.
     static constexpr const char* MUSIC = "res/sound/background.mp3";
     /// Seconds after the start before a new player sees the terms.

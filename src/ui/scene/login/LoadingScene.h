@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
 #include "src/command/command.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/framework/mComponent/MUIProgressBar.h"
 #include "src/framework/nodes/SceneExtend.h"
 
@@ -17,9 +18,9 @@
 class LoadingScene : public SceneExtend {
   public:
     /// The registered name of this scene.
-    static constexpr const char* PATH = "src/ui/scene/login/LoadingScene";
+    static constexpr const char* PATH = scenes::LOADING_SCENE;
     /// The scene that follows.
-    static constexpr const char* NEXT_SCENE = "src/ui/scene/login/BeginScene";
+    static constexpr const char* NEXT_SCENE = scenes::BEGIN_SCENE;
     /// The pixel count of a start image whose catalogue entry gives none.
     static constexpr double UNKNOWN_IMAGE_SIZE = 4194304;
 

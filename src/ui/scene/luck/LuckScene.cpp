@@ -19,11 +19,11 @@ namespace {
 constexpr const char* START_IDLE = "main_btn_26.png";
 constexpr const char* START_SPINNING = "main_btn_27.png";
 constexpr const char* NO_COINS_MESSAGE = "la_font_02.png";
-constexpr int PROP_COUNT = 12;
+constexpr int WHEEL_SEGMENTS = 12;
 constexpr double ICON_RADIUS = 225;
 // Where icon 1 starts, in radians from the top of the wheel, clockwise.
 constexpr double ICON_START = 16.5;
-constexpr float ICON_SCALE = 0.8f;
+constexpr float WHEEL_ICON_SCALE = 0.8f;
 // The store's fixed second argument of a coin purchase.
 constexpr int PAY_AMOUNT = 88;
 
@@ -59,10 +59,10 @@ void LuckScene::build() {
         img_luck->setTouchEnabled(false);
         Size size = img_luck->getContentSize();
         float cx = size.width / 2, cy = size.height / 2;
-        for (int i = 1; i <= PROP_COUNT; ++i) {
+        for (int i = 1; i <= WHEEL_SEGMENTS; ++i) {
             auto icon = DynamicImage::create("res/images/icon/prop_" + std::to_string(i) + ".png");
-            icon->setScale(ICON_SCALE);
-            double a = (i + 0.5) * (2 * M_PI / PROP_COUNT) + ICON_START;
+            icon->setScale(WHEEL_ICON_SCALE);
+            double a = (i + 0.5) * (2 * M_PI / WHEEL_SEGMENTS) + ICON_START;
             icon->setPosition(float(cx + ICON_RADIUS * std::sin(a)), float(cy + ICON_RADIUS * std::cos(a)));
             img_luck->addChild(icon);
             icons.push_back(icon);
@@ -135,8 +135,8 @@ void LuckScene::stopSpin() {
 }
 
 int LuckScene::prizeAt(double rotation) {
-    int k = int(std::lround(rotation / SEGMENT)) % PROP_COUNT;
-    if (k <= 0) k += PROP_COUNT;
+    int k = int(std::lround(rotation / SEGMENT)) % WHEEL_SEGMENTS;
+    if (k <= 0) k += WHEEL_SEGMENTS;
     return PRIZES[size_t(k - 1)];
 }
 
@@ -144,7 +144,7 @@ void LuckScene::showPrize() {
     if (lastPrize_ < 1 || lastPrize_ > int(icons.size())) return;
     auto& icon = icons[size_t(lastPrize_ - 1)];
     icon->runAction(
-        Sequence::create(ScaleTo::create(0.15f, ICON_SCALE * 1.35f), ScaleTo::create(0.25f, ICON_SCALE)));
+        Sequence::create(ScaleTo::create(0.15f, WHEEL_ICON_SCALE * 1.35f), ScaleTo::create(0.25f, WHEEL_ICON_SCALE)));
 }
 
 void LuckScene::buy(int pack) {

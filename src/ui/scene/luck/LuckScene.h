@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/framework/nodes/DynamicImage.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/framework/nodes/SceneExtend.h"
 #include "src/ui/scene/luck/LuckWheel.h"
 
@@ -30,7 +31,7 @@ class LuckScene : public PhysicsSceneExtend {
     /// Coins of the store's packs 1 to 3.
     static constexpr std::array<double, 3> PACK_COINS{1500, 5000, 10000};
     /// Registered name of the prop selection.
-    static constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
+    static constexpr const char* PROP_SCENE = scenes::PROP_SCENE;
 
     /// Builds the panel with the wheel and its icons and wires the buttons.
     static std::shared_ptr<LuckScene> create();

@@ -6,6 +6,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/framework/nodes/SceneExtend.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/control/propControl.h"
 #include "src/ui/view/buyPowerView.h"
 
@@ -16,11 +17,11 @@
 class PropScene : public PhysicsSceneExtend {
   public:
     /// Registered name of the play scene it starts.
-    static constexpr const char* MAIN_SCENE = "src/ui/scene/main/mainScene";
+    static constexpr const char* MAIN_SCENE = scenes::MAIN_SCENE;
     /// Registered name of the lucky draw.
-    static constexpr const char* LUCK_SCENE = "src/ui/scene/luck/LuckScene";
+    static constexpr const char* LUCK_SCENE = scenes::LUCK_SCENE;
     /// Registered name of the title.
-    static constexpr const char* BEGIN_SCENE = "src/ui/scene/login/BeginScene";
+    static constexpr const char* BEGIN_SCENE = scenes::BEGIN_SCENE;
 
     /// Builds the panel, the tiles, the slots and the energy display, and starts the countdown.
     static std::shared_ptr<PropScene> create();

@@ -11,12 +11,6 @@ using testing_support::TitleTest;
 
 namespace {
 
-/// A sound service whose music switch does not move.
-class StuckMusic : public RecordingSound {
-  public:
-    void setMusicState(bool) override {}
-};
-
 class OptionViewTest : public TitleTest {
   protected:
     void SetUp() override {
@@ -62,7 +56,7 @@ TEST_F(OptionViewTest, SoundSwitchesSetTheStateAndShowIt) {
 }
 
 TEST_F(OptionViewTest, TheImagesShowWhatTheServiceReportsAfterThePress) {
-    auto stuck = std::make_shared<StuckMusic>();
+    auto stuck = std::make_shared<testing_support::StuckMusic>();
     native::SoundManager::setInstance(stuck);
     press("btn_bgmoff");
     EXPECT_EQ(frames("btn_bgmon", "btn_bgmoff"), Frames("main_btn_28.png", "main_btn_29.png"));

@@ -83,12 +83,8 @@ TEST_F(PauseViewTest, SwitchesShowWhatTheSoundServiceReportsAfterEachPress) {
 }
 
 // A sound service that keeps its music on whatever it is asked.
-struct StuckMusic : testing_support::RecordingSound {
-    void setMusicState(bool) override {}
-};
-
 TEST_F(PauseViewTest, ARefusedSwitchKeepsShowingTheRealState) {
-    native::SoundManager::setInstance(std::make_shared<StuckMusic>());
+    native::SoundManager::setInstance(std::make_shared<testing_support::StuckMusic>());
     auto view = open();
     tapWidget(*view, "btn_bgmoff");
     EXPECT_EQ(frame(*view, "btn_bgmon"), "main_btn_28.png");
