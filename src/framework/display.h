@@ -18,7 +18,7 @@
 #include "engine/ui/TextField.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/Value.h"
-#include "src/framework/mComponent/LabelStyle.h"
+#include "src/framework/mComponent/StyleRecord.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // The style-sheet table: the style sets of marked-up texts by name.
 #pragma once
 
-#include "src/framework/mComponent/LabelStyle.h"
+#include "src/framework/mComponent/StyleRecord.h"
 
 #include <map>
 #include <string>

@@ -6,8 +6,8 @@
 #include "engine/ui/Layout.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/Value.h"
-#include "src/framework/mComponent/LabelStyle.h"
 #include "src/framework/mComponent/LazyLayout.h"
+#include "src/framework/mComponent/StyleRecord.h"
 
 #include <functional>
 #include <memory>

@@ -29,10 +29,11 @@ struct XMLDecode::Parse {
             pieces.push_back(text.substr(start, nl - start));
         pieces.push_back(text.substr(start));
 
+        // Copies are collected first: appending to the output would move the record being split.
         bool met = false;
         std::vector<Value> extra;
         auto copyWith = [&](const std::string& piece) {
-            Value c = *out.getStackIndex(index);
+            Value c = rec;
             c["linefeed"] = true;
             c["text"] = piece;
             extra.push_back(std::move(c));
@@ -41,9 +42,9 @@ struct XMLDecode::Parse {
             const std::string& p = pieces[i];
             if (!met) {
                 if (p.empty()) {
-                    out.getStackIndex(index)->operator[]("linefeed") = true;
+                    rec["linefeed"] = true;
                 } else {
-                    (*out.getStackIndex(index))["text"] = p;
+                    rec["text"] = p;
                     met = true;
                 }
             } else if (!p.empty()) {
@@ -51,7 +52,7 @@ struct XMLDecode::Parse {
             }
         }
         if (!met)
-            (*out.getStackIndex(index))["text"] = pieces.back();
+            rec["text"] = pieces.back();
         else
             copyWith(pieces.back());
         for (auto& e : extra)

@@ -184,6 +184,23 @@ TEST_F(DebugPanelTest, ExitAndSceneChangesCloseThePanelAndStopTheListener) {
     EXPECT_EQ(shown(*again), recs(1, 5));
 }
 
+TEST_F(DebugPanelTest, RecordLoggedWhileARecordIsLaidOutFollowsItInOrder) {
+    DebugPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    // Laying this record out logs a note about the unknown style class, from inside the panel.
+    ASSERT("<span class='nope'>styled</span>");
+    ASSERT("after");
+    app.step(2);
+    const auto& all = LogCache::getInstance().getCache(0);
+    ASSERT_EQ(all.size(), 3u);
+    std::vector<std::string> expected;
+    for (auto& r : all)
+        expected.push_back(r->msg);
+    EXPECT_NE(expected[1].find("can not find style by key:nope"), std::string::npos);
+    EXPECT_EQ(shown(*panel), expected);
+    EXPECT_EQ(panel->currentIndex(), 3u);
+}
+
 TEST_F(DebugPanelTest, NewRecordMovesTheFullListOnlyWhenItIsAtTheBottom) {
     struct Case {
         float scrolledUp;
