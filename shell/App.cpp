@@ -284,8 +284,9 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         long frames = o.seconds ? std::lround(*o.seconds * 60) : -1;
         if (frames < 0)
             err << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
+        // Nobody watches a headless run: only its last frame (the screenshot) is drawn.
         for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i)
-            d->mainLoop(kFrame);
+            d->mainLoop(kFrame, frames < 0 || i == frames - 1);
     } else {
         runWindow(*window, o);
     }

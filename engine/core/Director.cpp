@@ -75,7 +75,7 @@ void Director::runQueued() {
     for (auto& fn : q) guarded(fn);
 }
 
-void Director::mainLoop(double dt) {
+void Director::mainLoop(double dt, bool draw) {
     ++frames_;
     lastDt_ = dt;
     runQueued();
@@ -87,7 +87,7 @@ void Director::mainLoop(double dt) {
         }
     }
     switchScene();
-    drawScene();
+    if (draw) drawScene();
 }
 
 void Director::drawScene() {

@@ -46,8 +46,9 @@ public:
     /// otherwise. A transition being replaced asks it to know whether its new scene takes over.
     Scene* getIncomingScene() const { return incoming_; }
 
-    /// Advances the game by dt seconds and draws a frame.
-    void mainLoop(double dt);
+    /// Advances the game by dt seconds and draws a frame (unless draw is false: a frame nobody sees,
+    /// which headless runs skip drawing to go faster).
+    void mainLoop(double dt, bool draw = true);
     /// Draws the running scene without advancing time.
     void drawScene();
     /// Stops time (scheduler and physics) for everything; drawing and input go on.

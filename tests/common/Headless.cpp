@@ -42,7 +42,8 @@ void Headless::show(const ScenePtr& scene) {
 }
 
 void Headless::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0);
+    // Only the last frame is ever looked at, so only it is drawn.
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0, i == frames - 1);
 }
 
 void Headless::touchDown(float x, float y, int id) {

@@ -22,7 +22,7 @@ public:
     engine::Director& director() { return *engine::Director::getInstance(); }
     /// Runs the first scene (or replaces the running one and switches at once).
     void show(const engine::ScenePtr& scene);
-    /// Runs n frames of exactly 1/60 s.
+    /// Runs n frames of exactly 1/60 s; only the last one is drawn.
     void step(int frames = 1);
     /// Runs frames for this many seconds of game time.
     void stepSeconds(double seconds) { step(int(seconds * 60 + 0.5)); }
