@@ -101,7 +101,7 @@ class mainScene : public PhysicsSceneExtend {
     explicit mainScene(std::array<std::optional<int>, 2> propIds);
     ~mainScene() override;
 
-    // --- life cycle (3.1) ---
+    // --- life cycle ---
     /// Does nothing: everything starts when the scene is built.
     void onEnter() override;
     /// Stops the game clock and brings back the background music.
@@ -117,7 +117,7 @@ class mainScene : public PhysicsSceneExtend {
     /// Goes on after the pause view's "EVENT_CONTINUE".
     void continueGame();
 
-    // --- cannons, shooting and the finger (3.2) ---
+    // --- cannons, shooting and the finger ---
     /// Fires one ball from a randomly drawn cannon.
     void shootBall();
     /// Draws a ball type, 1 to 16, by the chances of BALL_DATAS.
@@ -127,13 +127,13 @@ class mainScene : public PhysicsSceneExtend {
     /// One tick of the shooting timer (0.1 second).
     void shootTick();
 
-    // --- balls and contacts (3.3) ---
+    // --- balls and contacts ---
     /// Takes the ball out of `ballControls`; with remove also out of the panel. None: nothing.
     void clearBall(const ballControlPtr& ball, bool remove);
     /// The contact rules of the field; the answer says whether the pair may collide.
     bool onContactBegin(engine::PhysicsContact& contact);
 
-    // --- walls, extra whirlpools and black holes (3.7) ---
+    // --- walls, extra whirlpools and black holes ---
     /// A new normal whirlpool (image and body), not yet placed.
     whirlpoolControlPtr createBlackNode();
     /// Slides in the walls of group n (2: the sides, 1: the top, else all three) that do not stand.

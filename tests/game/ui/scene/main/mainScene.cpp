@@ -103,7 +103,8 @@ TEST_F(PlayTest, TheClockCountsDownAndTurnsRedAtTenSeconds) {
 }
 
 TEST_F(PlayTest, TheComboDropsAfterFiveTicksAlsoInFever) {
-    mainScene& s = start();
+    // No balls fly: a ball swallowed on its own would refresh the combo.
+    mainScene& s = startQuiet();
     s.combocount = 7;
     s.comboScoreTime = 1.1;
     s.runFeverTime = 8;

@@ -2,28 +2,17 @@
 // its end, and how props meet fever times and special balls.
 #include "src/ui/scene/main/mainScene.h"
 
-#include "PlayFixture.h"
+#include "QuietPlayFixture.h"
 #include "src/app/data/play.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace engine;
-using testing_support::PlayTest;
 
 namespace {
-class PropsTest : public PlayTest {
+class PropsTest : public testing_support::QuietPlayTest {
   protected:
-    /// A game with these props whose field holds no fired ball and fires no more.
-    mainScene& quiet(std::optional<std::string> p1, std::optional<std::string> p2 = std::nullopt) {
-        start(std::move(p1), std::move(p2));
-        scene->frietime = 1e6;
-        clearField();
-        app.step(1);
-        return *scene;
-    }
-    void clearField() {
-        for (auto& weak : scene->ballControls)
-            if (auto ball = weak.lock()) ball->removeFromParent();
-        scene->ballControls.clear();
-    }
     /// Taps the middle of a prop button (1 or 2).
     void tapButton(int n) {
         Vec2 p = button(n).item->convertToWorldSpaceAR(Vec2());
@@ -78,9 +67,8 @@ TEST_F(PropsTest, ATimedButtonCountsDownWhileItsEffectRuns) {
     app.touchUp(at.x, at.y);
     EXPECT_EQ(effectCount("res/sound/item.mp3"), 1);
 
-    app.stepSeconds(1.2);
-    EXPECT_EQ(s.ballControls.size(), 3u) << "one ball every 0.4 second";
-    clearField();
+    EXPECT_EQ(shotsIn(51), 2u) << "one ball every 0.4 second";
+    holdFire();
     for (int left = 9; left >= 1; --left) {
         SCOPED_TRACE(left);
         seconds(1);
@@ -94,16 +82,14 @@ TEST_F(PropsTest, ATimedButtonCountsDownWhileItsEffectRuns) {
     EXPECT_FALSE(s.useQuickShoot);
     EXPECT_DOUBLE_EQ(s.frietime, 0.6);
     EXPECT_FALSE(b.item->isTouchEnabled());
-    clearField();
-    s.shootCounter = 0;
-    app.stepSeconds(1.2);
-    EXPECT_EQ(s.ballControls.size(), 2u) << "one ball every 0.6 second again";
+    EXPECT_EQ(shotsIn(75), 2u) << "one ball every 0.6 second again";
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
 }
 
 // Every effect id: what it switches on, which slots it starts, and that its slots' end undoes it.
 TEST_F(PropsTest, EachEffectStartsItsSlotsAndEndsWithThem) {
     mainScene& s = quiet(std::nullopt);
+    s.time = 1000; // a clock that outlasts every case
     const float h = UI_VSIZE.h;
     struct Case {
         int id;
@@ -127,6 +113,7 @@ TEST_F(PropsTest, EachEffectStartsItsSlotsAndEndsWithThem) {
         SCOPED_TRACE(c.id);
         s.userProp(c.id);
         EXPECT_TRUE(c.applied());
+        holdFire(); // stray special balls would start effects of their own
         for (int slot = 1; slot <= 12; ++slot) {
             const bool set = std::find(c.slots.begin(), c.slots.end(), slot) != c.slots.end();
             EXPECT_EQ(s.skillTimes[size_t(slot - 1)], set ? mainScene::PORP_TIME : 0) << "slot " << slot;
@@ -197,21 +184,18 @@ TEST_F(PropsTest, PropsUsedInAFeverTimeStartCountingAfterIt) {
     tapButton(2);
     EXPECT_DOUBLE_EQ(s.frietime, 0.2);
     EXPECT_EQ(s.scoreTimes, 8);
+    EXPECT_EQ(shotsIn(39), 3u) << "one ball every 0.2 second";
+    holdFire();
     seconds(5);
-    clearField();
     EXPECT_EQ(button(1).labelNum->getString(), "10");
     EXPECT_EQ(button(2).labelNum->getString(), "10");
     EXPECT_EQ(s.skillTimes[3], 10);
     EXPECT_EQ(s.skillTimes[5], 10);
-    s.shootCounter = 0;
-    app.stepSeconds(1.2);
-    EXPECT_EQ(s.ballControls.size(), 6u) << "one ball every 0.2 second";
-    clearField();
-    app.stepSeconds(3.8);
-    EXPECT_EQ(s.runFeverTime, 0);
+    while (s.runFeverTime > 0)
+        app.step(1);
     EXPECT_DOUBLE_EQ(s.frietime, 0.4);
     EXPECT_EQ(s.scoreTimes, 4);
-    s.frietime = 1e6; // a quiet field from here on
+    holdFire();
     seconds(1);
     EXPECT_EQ(button(1).labelNum->getString(), "9");
     EXPECT_EQ(button(2).labelNum->getString(), "9");
@@ -224,6 +208,7 @@ TEST_F(PropsTest, PropsUsedInAFeverTimeStartCountingAfterIt) {
 TEST_F(PropsTest, ATopWallUsedInAFeverTimeOutlastsTheFeverWalls) {
     mainScene& s = quiet("4");
     s.addFerverTime();
+    holdFire();
     tapButton(1);
     seconds(10);
     EXPECT_EQ(s.runFeverTime, 0);

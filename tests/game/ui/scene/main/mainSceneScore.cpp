@@ -2,13 +2,14 @@
 // pop-up, fever points and the fever time from its start to its end.
 #include "src/ui/scene/main/mainScene.h"
 
-#include "PlayFixture.h"
+#include "QuietPlayFixture.h"
 #include "engine/ui/TextAtlas.h"
 
 #include <cmath>
 
 using namespace engine;
 using testing_support::PlayTest;
+using testing_support::QuietPlayTest;
 
 namespace {
 std::shared_ptr<ui::TextAtlas> comboNumber(const mainScene& s) {
@@ -67,7 +68,7 @@ TEST(ComboTables, MultiplierAndDisplaySetByComboCount) {
                                                   {91, 2.0}, {100, 2.0}, {101, 2.1}};
     for (auto [count, expected] : multipliers)
         EXPECT_NEAR(mainScene::comboMultiplier(count), expected, 1e-9) << count;
-    const std::pair<int, int> sets[] = {{2, 1},   {50, 1},  {51, 2},  {100, 2},  {101, 3}, {150, 3},
+    const std::pair<int, int> sets[] = {{2, 1},   {50, 1},  {51, 2},  {100, 2}, {101, 3}, {150, 3},
                                         {151, 4}, {200, 4}, {201, 5}, {250, 5}, {251, 6}, {1000, 6}};
     for (auto [count, expected] : sets)
         EXPECT_EQ(mainScene::comboFontSet(count), expected) << count;
@@ -165,9 +166,9 @@ TEST_F(PlayTest, TheComboDropsFiveTicksAfterItsLastDisplayNotAfterALoneClear) {
 }
 
 namespace {
-class FeverTest : public PlayTest, public ::testing::WithParamInterface<int> {
+class FeverTest : public QuietPlayTest, public ::testing::WithParamInterface<int> {
   protected:
-    FeverTest() : PlayTest(GetParam()) {}
+    FeverTest() : QuietPlayTest(GetParam()) {}
 };
 } // namespace
 
@@ -175,7 +176,7 @@ class FeverTest : public PlayTest, public ::testing::WithParamInterface<int> {
 // ticks during which the clock stands, and its end puts everything back.
 TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
     const bool tall = GetParam() == 1136;
-    mainScene& s = startQuiet();
+    mainScene& s = quiet();
     const Vec2 barAt = s.feverBar->getPosition();
     for (int i = 0; i < 24; ++i)
         s.addfever(1);
@@ -189,7 +190,7 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
     EXPECT_EQ(s.scoreTimes, 2);
     EXPECT_DOUBLE_EQ(s.frietime, 0.4);
     for (auto& pool : s.whirlpools)
-        if (pool) EXPECT_TRUE(pool->effect);
+        EXPECT_TRUE(!pool || pool->effect);
     EXPECT_NEAR(PlayTest::bodyRadius(*s.whirlpools[0]), 108.8, 1e-3);
     for (auto& wall : s.wallControls)
         EXPECT_TRUE(wall);
@@ -203,6 +204,7 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
     EXPECT_EQ(s.feverShowBar->getLocalZOrder(), 3);
     EXPECT_EQ(s.feverShowBar->getPosition(), barAt);
     EXPECT_EQ(s.feverShowBar->getPercent(), 100);
+    holdFire();
 
     // Fever points do not grow in fever time; the combo and the score do, doubled.
     s.addScore(1);
@@ -230,7 +232,9 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
         EXPECT_FALSE(wall);
     EXPECT_EQ(sound->music.back().path, "res/sound/fight.mp3");
     EXPECT_TRUE(sound->music.back().loop);
-    EXPECT_EQ(s.jsonLayout->getBackGroundImageName(), tall ? "res/images/main_bg_1136.jpg" : "res/images/main_bg.jpg");
+    EXPECT_EQ(s.jsonLayout->getBackGroundImageName(),
+              tall ? "res/images/main_bg_1136.jpg" : "res/images/main_bg.jpg");
+    holdFire();
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "59");
     // The bar fills again from nothing.
@@ -241,9 +245,11 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
 }
 INSTANTIATE_TEST_SUITE_P(Heights, FeverTest, ::testing::Values(960, 1136));
 
-TEST_F(PlayTest, AFeverBallScoresItsPointsBeforeItsFeverStarts) {
-    mainScene& s = startQuiet();
+TEST_F(QuietPlayTest, AFeverBallScoresItsPointsBeforeItsFeverStarts) {
+    mainScene& s = quiet();
     s.addScore(9);
+    EXPECT_DOUBLE_EQ(s.frietime, 0.4);
+    holdFire();
     EXPECT_EQ(s.socre, 10000);
     EXPECT_EQ(s.runFeverTime, mainScene::FEVER_TIME);
     EXPECT_EQ(s.scoreTimes, 2);
@@ -257,9 +263,10 @@ TEST_F(PlayTest, AFeverBallScoresItsPointsBeforeItsFeverStarts) {
     EXPECT_EQ(s.fever, 0);
 }
 
-TEST_F(PlayTest, PauseHoldsTheFeverDrain) {
-    mainScene& s = startQuiet();
+TEST_F(QuietPlayTest, PauseHoldsTheFeverDrain) {
+    mainScene& s = quiet();
     s.addFerverTime();
+    holdFire();
     seconds(2);
     const float drained = s.feverShowBar->getPercent();
     EXPECT_NEAR(drained, 80, 1e-3);
@@ -273,21 +280,25 @@ TEST_F(PlayTest, PauseHoldsTheFeverDrain) {
 }
 
 // The score multiplier through score props and fever times, in either order.
-TEST_F(PlayTest, ScorePropsAndFeverTimesCombineTheirMultipliers) {
-    mainScene& s = startQuiet();
+TEST_F(QuietPlayTest, ScorePropsAndFeverTimesCombineTheirMultipliers) {
+    mainScene& s = quiet();
     s.userProp(5);
     EXPECT_EQ(s.scoreTimes, 2);
     s.addFerverTime();
+    holdFire();
     EXPECT_EQ(s.scoreTimes, 4);
     seconds(10);
+    holdFire();
     EXPECT_EQ(s.scoreTimes, 2) << "the fever is over, the prop still runs";
     seconds(10);
     EXPECT_EQ(s.scoreTimes, 1);
 
     s.addFerverTime();
+    holdFire();
     s.userProp(5);
     EXPECT_EQ(s.scoreTimes, 8);
     seconds(10);
+    holdFire();
     EXPECT_EQ(s.scoreTimes, 4);
     seconds(10);
     EXPECT_EQ(s.scoreTimes, 1);
