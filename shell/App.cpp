@@ -187,6 +187,8 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     s.debugTag = o.debug;
     s.debugMem = o.memReport;
     s.headless = o.headless;
+    // Headless runs have no sound device: SDL's silent driver still lets sounds load and play.
+    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     s.sandboxStore = o.sandboxStore;
     s.dataDir = o.dataDir;
     if (!o.server.empty()) {
