@@ -188,11 +188,8 @@ void PropScene::unpick(propControl& slot) {
 
 void PropScene::play() {
     if (starting_ || !Player) return;
-    if (Player->power() <= 0) {
-        // Nothing to play with: offer the refill rather than ignore the press.
-        buyView->show();
-        return;
-    }
+    // Without energy the press does nothing; the refill is the "+" button's.
+    if (Player->power() <= 0) return;
     if (!display::isSceneRegistered(MAIN_SCENE)) {
         // Spending first would lose the energy and the props to a switch that cannot happen.
         ASSERT(std::string("PropScene: no scene ") + MAIN_SCENE, DEBUG_ERROR);

@@ -140,7 +140,7 @@ TEST_F(PropSceneTest, StartingWithEmptySlotsPassesTwoEmptyIds) {
     EXPECT_EQ(store->getStringForKey("PLAY_PROP"), "");
 }
 
-TEST_F(PropSceneTest, WithoutEnergyPlayOffersTheRefillInstead) {
+TEST_F(PropSceneTest, WithoutEnergyPlayDoesNothingUntilTheRefill) {
     store->setStringForKey("PLAY_POWER", "0");
     store->setStringForKey("POWER_TIME", std::to_string(EPOCH - 10));
     store->setStringForKey("PLAY_PROP", "3,1");
@@ -152,8 +152,9 @@ TEST_F(PropSceneTest, WithoutEnergyPlayOffersTheRefillInstead) {
     EXPECT_EQ(gamesStarted, 0);
     EXPECT_EQ(Player->power(), 0);
     EXPECT_EQ(Player->props().at("3").count, 1);
-    ASSERT_TRUE(scene->buyView->basepanel);
-    EXPECT_EQ(scene->buyView->basepanel->getParent(), scene) << "the buy-energy view is open";
+    EXPECT_FALSE(scene->buyView->basepanel) << "no message and no view";
+    tapWidget(panel(), "btn_addPower");
+    app.step(POP_FRAMES);
     tapWidget(scene->buyView->basepanel.get(), "btn_ok");
     app.step(10);
     EXPECT_EQ(fullImages(), 5);
