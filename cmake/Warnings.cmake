@@ -3,15 +3,17 @@ set(PIPPALO_WARNINGS
     -Wall                 # the common set
     -Wextra               # and the useful rest
     -Wpedantic            # no compiler extensions by accident
-    -Wshadow=local        # a local hiding another local is almost always a slip
     -Wnon-virtual-dtor    # polymorphic bases need virtual destructors
     -Wno-unused-parameter # virtual overrides and callbacks often ignore arguments
 )
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND PIPPALO_WARNINGS -Wshadow=local) # a local hiding another local is almost always a slip
+endif()
 function(pippalo_warnings target)
     target_compile_options(${target} PRIVATE ${PIPPALO_WARNINGS})
     # A batch of a unity build includes each test file, so fixtures in anonymous namespaces would
     # look as if they came from a header.
-    if(CMAKE_UNITY_BUILD)
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()

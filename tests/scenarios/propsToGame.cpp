@@ -72,7 +72,9 @@ TEST_F(PropsToGame, TheRefillClockStartsWhenAGameIsStartedAtFullEnergy) {
     EXPECT_EQ(Player->power(), 0);
     tapWidget(propScene()->jsonLayout.get(), "btn_play");
     app.step(POP_FRAMES);
-    EXPECT_EQ(runningScene(), "PropScene");
+    EXPECT_EQ(runningScene(), "PropScene") << "no energy, no game";
+    tapWidget(propScene()->jsonLayout.get(), "btn_addPower");
+    app.step(POP_FRAMES);
     auto view = propScene()->buyView;
     ASSERT_TRUE(view->basepanel && view->basepanel->getParent());
     tapWidget(view->basepanel.get(), "btn_ok");

@@ -11,6 +11,7 @@
 #include "src/framework/xml/XMLDecode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace engine;
@@ -39,6 +40,14 @@ std::optional<Color3B> recordColor(const Value& r) {
     auto it = r.find("color");
     if (it == r.end() || !it->is_array() || it->size() != 3) return std::nullopt;
     return Color3B{(*it)[0].get<uint8_t>(), (*it)[1].get<uint8_t>(), (*it)[2].get<uint8_t>()};
+}
+
+// A number of a record as a whole number, saturating at int's range: a wild attribute value must
+// not make the conversion undefined.
+int wholeNumber(double v) {
+    if (!(v > double(INT_MIN))) return std::isnan(v) ? 0 : INT_MIN;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    return int(v);
 }
 
 // A cut at display position k that never hands back more than the text.
@@ -214,13 +223,13 @@ void LabelElement::layout() {
     for (size_t i = 1; i <= recs.count(); ++i) {
         Value r = *recs.getStackIndex(i);
         if (r.value("linefeed", false)) closeLine();
-        if (auto a = recordNumber(r, "align")) L->currentHortype = int(*a);
+        if (auto a = recordNumber(r, "align")) L->currentHortype = wholeNumber(*a);
         std::optional<std::string> text = recordText(r);
         if (text && text->empty()) continue;
         std::optional<std::string> e = recordString(r, "e");
 
         if (auto src = recordString(r, "src")) {
-            int kind = int(recordNumber(r, "imgtype").value_or(1));
+            int kind = wholeNumber(recordNumber(r, "imgtype").value_or(1));
             ui::ImageViewPtr img;
             if (kind == 0)
                 img = DynamicImage::create(*src);
@@ -251,6 +260,9 @@ void LabelElement::layout() {
         const int n = mlen(t);
         float f = float(recordNumber(r, "size").value_or(_fontSize));
         if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
+        // Text is drawn at 1 point at least, so the estimate works with that too (a tinier size
+        // would make the step counts below overflow).
+        f = std::max(f, 1.0f);
         bool closeAfter = false;
         std::string head = t, tail;
         NodePtr item;
@@ -265,7 +277,7 @@ void LabelElement::layout() {
             if (over > 0) {
                 int k = n;
                 while (over > 0 && k > 0) {
-                    k -= int(std::ceil(over / f)) * 2;
+                    k -= wholeNumber(std::ceil(over / f) * 2);
                     std::tie(head, tail) = cutAt(t, k);
                     s = measure(head);
                     over = L->currentWidth + s.width - W;
@@ -273,7 +285,7 @@ void LabelElement::layout() {
                 closeAfter = true;
             }
         } else {
-            int k = int(std::floor((W - L->currentWidth) * 2 / f));
+            int k = wholeNumber(std::floor((W - L->currentWidth) * 2 / f));
             std::tie(head, tail) = cutAt(t, k);
             s = measure(head);
             float room = W - L->currentWidth - s.width;
@@ -283,7 +295,7 @@ void LabelElement::layout() {
                 std::string rest;
                 k = mlen(first);
                 while (room < 0 && k > 0) {
-                    k -= int(std::ceil(-room / f)) * 2;
+                    k -= wholeNumber(std::ceil(-room / f) * 2);
                     std::tie(head, rest) = cutAt(first, k);
                     s = measure(head);
                     room = W - L->currentWidth - s.width;

@@ -127,10 +127,16 @@ struct XMLDecode::Parse {
             return;
         }
         if (XMLElement* top = open.getStacktop()) top->reflection__(el);
-        if (el.complete_)
+        if (el.complete_) {
+            // A picture right after a closed paragraph starts the new line itself, as a run would.
+            if (pendingBreak) {
+                el.content_["linefeed"] = true;
+                pendingBreak = false;
+            }
             out.push(el.content_);
-        else
+        } else {
             open.push(std::move(el));
+        }
     }
 
     void run() {

@@ -216,6 +216,30 @@ TEST_F(LabelTest, DegenerateWidthsStillTerminate) {
     EXPECT_GE(z->lines().size(), 2u);
 }
 
+TEST_F(LabelTest, WildNumbersInTheMarkupLayOutLikeTheirNearestSense) {
+    auto frame = SpriteFrame::fromTexture(Texture::solid(20, 20, Color4B(0, 255, 0, 255)));
+    display::getFrameCache().addSpriteFrame(frame, "dot_pic.png");
+    // A size far below one point is drawn at one point: breaking a long run of it at a narrow width
+    // once counted its steps past int's range and never ended.
+    for (const char* size : {"1e-30", "1e-44", "0.001"}) {
+        const std::string run = "abcdefghij klmnop 漢字かな";
+        auto l = laidOut(std::string("<span size=") + size + ">" + run + "</span>", 3);
+        std::string all;
+        for (auto& line : l->lines())
+            all += lineText(*line);
+        EXPECT_EQ(all, run) << size;
+    }
+    // An alignment or picture kind beyond any code saturates instead of overflowing: the line stays
+    // left-aligned and the picture is still a sprite frame.
+    auto l = laidOut("<span align=1e300>left</span><img src=dot_pic.png imgtype=1e300 />", 300);
+    ASSERT_EQ(l->lines().size(), 1u);
+    EXPECT_FLOAT_EQ(l->lines()[0]->getPositionX(), 0);
+    auto its = items(*l->lines()[0]);
+    ASSERT_EQ(its.size(), 2u);
+    EXPECT_EQ(its[0].text, "left");
+    EXPECT_FLOAT_EQ(its[1].size.width, 20);
+}
+
 TEST_F(LabelTest, StylesColoursAndMissingClasses) {
     StyleSet styles{{"big", {std::nullopt, 40.0f, Color3B(0, 200, 0)}}};
     auto l = display::newRichText("<span class=big color=ff0000>a</span><span color=0000ff size=12>b</span>"

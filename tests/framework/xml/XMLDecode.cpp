@@ -132,6 +132,8 @@ TEST(XMLDecode, ParagraphBreaksBeforeAndAfter) {
     EXPECT_FALSE(r[1].contains("align"));
     // Only the first run of a paragraph takes its line feed, also through a nested tag.
     EXPECT_EQ(shape(parse("<p><span color=ff0000>a</span>b</p>")), "|[a][b]");
+    // What follows a paragraph starts a new line also when it is a picture; the run after it does not.
+    EXPECT_EQ(shape(parse("<p>a</p><img src=x.png />b")), "|[a]|[<none>][b]");
     // The pending break of a closed paragraph does not outlive the parse.
     parse("<p>x</p>");
     EXPECT_EQ(shape(parse("y")), "[y]");

@@ -3,7 +3,10 @@
 #include "src/ui/scene/login/BeginScene.h"
 
 #include "TitleFixture.h"
+#include "common/ExitRecordingCashier.h"
+#include "engine/input/EventDispatcher.h"
 #include "src/app/data/play.h"
+#include "src/framework/mComponent/MUIAlter.h"
 #include "src/gameLinks.h"
 
 using namespace engine;
@@ -127,6 +130,23 @@ TEST_F(BeginSceneTest, ALanguagePressInTheOptionsChangesTheLogoAtOnce) {
     play::resetInstance();
     showTitle();
     EXPECT_EQ(frameOf(panel(), "Image_1"), "font_06.png") << "the language survives a restart";
+}
+
+// The exit confirmation is the framework's, and the title does not take it on: a back key (Escape
+// on the desktop) there neither asks the native side nor shows an alert, and the game goes on.
+TEST_F(BeginSceneTest, TheBackKeyLeavesTheTitleAsItIs) {
+    returningPlayer();
+    auto cashier = std::make_shared<testing_support::ExitRecordingCashier>();
+    native::Cashier::setInstance(cashier);
+    showTitle();
+    for (bool pressed : {true, false})
+        app.director().getEventDispatcher().dispatchKey(KeyCode::Back, pressed);
+    app.step(POP_FRAMES);
+    EXPECT_TRUE(cashier->calls.empty());
+    EXPECT_TRUE(MUIAlter::getStack().empty());
+    EXPECT_FALSE(app.director().isEndRequested());
+    EXPECT_EQ(runningScene(), "BeginScene");
+    native::Cashier::setInstance(nullptr);
 }
 
 } // namespace
