@@ -13,6 +13,8 @@
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/xml/XMLDecode.h"
 
+#include "bench/RoundArgs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,18 +81,7 @@ size_t plainPass(const std::vector<std::string>& texts, float width) {
 
 int main(int argc, char** argv) {
     int rounds = 15, passes = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        int v = std::atoi(argv[i + 1]);
-        if (a == "--rounds")
-            rounds = std::max(1, v);
-        else if (a == "--passes")
-            passes = std::max(1, v);
-        else {
-            std::fprintf(stderr, "unknown option %s\n", a.c_str());
-            return 2;
-        }
-    }
+    if (!readRoundArgs(argc, argv, rounds, "passes", passes)) return 2;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     Director* d = Director::getInstance();
     d->reset();

@@ -14,6 +14,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextRenderer.h"
 
+#include "bench/RoundArgs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,18 +127,7 @@ struct BareLoop {
 
 int main(int argc, char** argv) {
     int rounds = 15, frames = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i];
-        int v = std::atoi(argv[i + 1]);
-        if (a == "--rounds")
-            rounds = std::max(1, v);
-        else if (a == "--frames")
-            frames = std::max(1, v);
-        else {
-            std::fprintf(stderr, "unknown option %s\n", a.c_str());
-            return 2;
-        }
-    }
+    if (!readRoundArgs(argc, argv, rounds, "frames", frames)) return 2;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     Director* d = Director::getInstance();
     d->reset();

@@ -14,10 +14,7 @@ namespace {
 class OptionViewTest : public TitleTest {
   protected:
     void SetUp() override {
-        player();
-        Command->loadSpriteFrameCache();
-        scene = display::newScene("Under");
-        app.show(scene);
+        scene = showBareScene();
         view = std::make_shared<optionView>();
         view->addEventListener(optionView::EVENT_UPDATE, [this](const Event&) { ++updates; });
         view->show();

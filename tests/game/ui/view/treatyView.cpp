@@ -14,10 +14,7 @@ namespace {
 class TreatyViewTest : public TitleTest {
   protected:
     void SetUp() override {
-        player();
-        Command->loadSpriteFrameCache();
-        scene = display::newScene("Under");
-        app.show(scene);
+        scene = showBareScene();
         view = std::make_shared<treatyView>();
         view->show();
         app.step(POP_FRAMES);

@@ -49,6 +49,14 @@ class TitleTest : public SystemTest {
             n += c == code;
         return n;
     }
+    /// Runs a bare scene with the start atlases loaded, for a view to open over.
+    engine::ScenePtr showBareScene() {
+        player();
+        Command->loadSpriteFrameCache();
+        auto scene = display::newScene("Under");
+        app.show(scene);
+        return scene;
+    }
     /// Runs the title scene with the start atlases loaded, as after the loading scene.
     BeginScene* showTitle() {
         player();
