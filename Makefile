@@ -17,10 +17,13 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Without a display the demo player plays one game headless (a game with fever times runs well past
+# its 60 clock seconds, hence the generous limit) and prints its result.
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: running headless for 10 seconds instead (screenshot in $(BUILD)/run.png)."; \
-	  ./$(BUILD)/pippalo --headless --seconds 10 --height $(HEIGHT) --screenshot $(BUILD)/run.png; \
+	  echo "No display found: the demo player plays one game headless instead (screenshot in $(BUILD)/demo.png)."; \
+	  ./$(BUILD)/pippalo --headless --autoplay --games 1 --seconds 600 --height $(HEIGHT) --screenshot $(BUILD)/demo.png; \
+	  echo "To play yourself, run 'make run' where a display is available (DISPLAY or WAYLAND_DISPLAY set), or ./$(BUILD)/pippalo there; add --autoplay to watch the demo player."; \
 	else ./$(BUILD)/pippalo --height $(HEIGHT); fi
 
 test-fast: build

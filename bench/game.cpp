@@ -12,12 +12,14 @@
 #include "src/gameInit.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -48,9 +50,10 @@ struct DataDir {
     }
 };
 
+/// The largest peak resident memory of the runs so far, each in its own process.
 double peakMb() {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(RUSAGE_CHILDREN, &u);
     return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
@@ -58,8 +61,8 @@ double peakMb() {
 /// last; without one it draws every frame. Either way the run ends when the player has played.
 Figures playOneGame(bool draw) {
     DataDir dir;
-    std::vector<std::string> args = {"--headless", "--autoplay", "--games", "1", "--data-dir", dir.path,
-                                     "--clock", std::to_string(kEpoch)};
+    std::vector<std::string> args = {"--headless", "--autoplay", "--games", "1",
+                                     "--data-dir", dir.path,     "--clock", std::to_string(kEpoch)};
     if (!draw) args.insert(args.end(), {"--seconds", "100000"});
     // The game's initialisation and profile outlive a run inside one process.
     resetGameInit();
@@ -69,16 +72,54 @@ Figures playOneGame(bool draw) {
     int rc = shell::runShell(args, out, err);
     Figures f;
     f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    // The calendar clock moved with game time from kEpoch on.
-    f.gameSeconds = double(native::Clock::getInstance().now() - kEpoch);
     native::Clock::getInstance().useSystemClock();
     std::smatch m;
     std::string text = out.str();
-    static const std::regex line(R"(autoplay: game 1 over: [^\n]*)");
-    if (std::regex_search(text, m, line)) f.result = m.str();
+    // The player's report says how much game time had passed since it started, at the result.
+    static const std::regex line(R"(autoplay: game 1 over: [^\n]*, (\d+) s since start\))");
+    if (std::regex_search(text, m, line)) {
+        f.result = m.str();
+        f.gameSeconds = std::stod(m[1]);
+    }
     f.ok = rc == 0 && !f.result.empty();
-    if (!f.ok) std::fprintf(stderr, "the %s run failed (exit %d):\n%s%s\n", draw ? "drawing" : "non-drawing", rc,
-                            text.c_str(), err.str().c_str());
+    if (!f.ok)
+        std::fprintf(stderr, "the %s run failed (exit %d):\n%s%s\n", draw ? "drawing" : "non-drawing", rc,
+                     text.c_str(), err.str().c_str());
+    return f;
+}
+
+/// Runs one game in a child process, so that its peak memory is its own and not the sum of what
+/// earlier runs left in this process's heap.
+Figures playInChild(bool draw) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Figures f = playOneGame(draw);
+        std::string msg = std::to_string(f.ok) + "\n" + std::to_string(f.gameSeconds) + "\n" +
+                          std::to_string(f.wallSeconds) + "\n" + f.result + "\n";
+        ssize_t n = write(fds[1], msg.data(), msg.size());
+        _exit(n == ssize_t(msg.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    Figures f;
+    std::istringstream in(text);
+    std::string ok, game, wall;
+    if (std::getline(in, ok) && std::getline(in, game) && std::getline(in, wall) &&
+        std::getline(in, f.result)) {
+        f.ok = ok == "1";
+        f.gameSeconds = std::stod(game);
+        f.wallSeconds = std::stod(wall);
+    }
     return f;
 }
 
@@ -107,19 +148,21 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8s %8s %10s\n", "run", "game s", "wall s", "factor");
     bool ok = true;
     if (noDraw) {
-        Figures f = playOneGame(false);
+        Figures f = playInChild(false);
         ok = ok && f.ok;
         report("without drawing", f, kGoalNoDraw);
-        std::printf("  peak RSS so far: %.1f MB\n", peakMb());
+        std::printf("  peak RSS: %.1f MB\n", peakMb());
     }
     if (draw) {
-        Figures f = playOneGame(true);
+        Figures f = playInChild(true);
         ok = ok && f.ok;
         report("software backend, every frame", f, kGoalDraw);
     }
     double peak = peakMb();
-    std::printf("\npeak RSS: %.1f MB   %s\n", peak, peak < kGoalPeakMb ? "ok" : "MISSED");
-    std::printf("goals: factor at least %.0f without drawing, %.0f drawing every frame; peak RSS under %.0f MB\n",
-                kGoalNoDraw, kGoalDraw, kGoalPeakMb);
+    std::printf("\npeak RSS of a run (the larger): %.1f MB   %s\n", peak,
+                peak < kGoalPeakMb ? "ok" : "MISSED");
+    std::printf(
+        "goals: factor at least %.0f without drawing, %.0f drawing every frame; peak RSS under %.0f MB\n",
+        kGoalNoDraw, kGoalDraw, kGoalPeakMb);
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
+#include "shell/AutoPlayer.h"
 #include "shell/Options.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
@@ -91,7 +92,7 @@ std::string resourceRoot() {
 
 /// The window's event loop; returns when the player closes the window, on a signal, or after the
 /// asked seconds of game time.
-void runWindow(WindowRenderer& window, const Options& o) {
+void runWindow(WindowRenderer& window, const Options& o, AutoPlayer* player) {
     auto* d = Director::getInstance();
     auto& input = d->getEventDispatcher();
     auto* sound = dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
@@ -132,6 +133,8 @@ void runWindow(WindowRenderer& window, const Options& o) {
                 if (KeyCode k = keyFor(e.key.keysym.sym); k != KeyCode::Unknown) input.dispatchKey(k, false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // The demo player's finger is the only one while it plays.
+                if (player && !player->stopped()) break;
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown) {
                     mouseDown = true;
                     input.dispatchTouch(TouchPhase::Began, 0, window.windowToDesign(e.button.x, e.button.y));
@@ -154,7 +157,9 @@ void runWindow(WindowRenderer& window, const Options& o) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(double(now - last) / freq, kMaxStep);
         last = now;
+        if (player && !d->isPaused()) player->step(dt);
         d->mainLoop(dt);
+        if (player && o.games && player->stopped()) quit = true;
         if (!d->isPaused()) gameTime += dt;
         if (o.seconds && gameTime >= *o.seconds) quit = true;
         // Pace to about 60 frames a second; an unfocused window needs far fewer.
@@ -280,17 +285,43 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     auto oldTerm = std::signal(SIGTERM, onSignal);
     int rc = 0;
     if (!o.script.empty()) {
-        ScriptRunner runner([d] { d->mainLoop(kFrame); }, out, err);
+        // As in every headless run, background decodes finish before the next frame, so a script
+        // sees the same frames on every machine.
+        ScriptRunner runner(
+            [d] {
+                d->getTextureCache().waitForAsync();
+                d->mainLoop(kFrame);
+            },
+            out, err);
         rc = runner.runFile(o.script);
     } else if (o.headless) {
+        std::unique_ptr<AutoPlayer> player;
+        if (o.autoplay) player = std::make_unique<AutoPlayer>(out, AutoPlayer::Config{o.games, !o.idle});
         long frames = o.seconds ? std::lround(*o.seconds * 60) : -1;
         if (frames < 0)
             err << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
         // Nobody watches a headless run: only its last frame (the screenshot) is drawn.
-        for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i)
+        for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i) {
+            if (player) {
+                // Nothing else plays a headless run: when the player stops, so does the run, with
+                // its last frame drawn for the screenshot.
+                if (player->stopped()) {
+                    d->mainLoop(kFrame, true);
+                    break;
+                }
+                player->step(kFrame);
+            }
+            // Background decodes finish before the next frame, so game time is not spent waiting
+            // for the machine: loading takes the same frames on every machine.
+            d->getTextureCache().waitForAsync();
             d->mainLoop(kFrame, frames < 0 || i == frames - 1);
+        }
+        if (player) player->finish();
     } else {
-        runWindow(*window, o);
+        std::unique_ptr<AutoPlayer> player;
+        if (o.autoplay) player = std::make_unique<AutoPlayer>(out, AutoPlayer::Config{o.games, !o.idle});
+        runWindow(*window, o, player.get());
+        if (player) player->finish();
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);

@@ -29,6 +29,11 @@ std::string usageText() {
            "  --sandbox-store        purchases succeed after 1 s, for trying the flow\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
            "  --server HOST:PORT     the game server (default 127.0.0.1:7770)\n"
+           "  --autoplay             the demo player plays from the title on (agrees to the terms, buys\n"
+           "                         energy when coins allow) and prints each game's result\n"
+           "  --games N              with --autoplay: quit after N games\n"
+           "  --idle                 with --autoplay: go through the menus but leave the field alone\n"
+           "                         (a game nobody plays, to compare with)\n"
            "\n"
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
@@ -46,6 +51,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--mem-report", [&] { o.memReport = true; }},
         {"--sandbox-store", [&] { o.sandboxStore = true; }},
         {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }},
+        {"--idle", [&] { o.idle = true; }},
     };
     const std::map<std::string, Valued> valued = {
         {"--height",
@@ -89,6 +96,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) -> std::string {
              o.script = v;
              return v.empty() ? "must name a file" : "";
+         }},
+        {"--games",
+         [&](const std::string& v) -> std::string {
+             char* end = nullptr;
+             errno = 0;
+             long n = std::strtol(v.c_str(), &end, 10);
+             if (v.empty() || *end || errno || n < 1 || n > 1000000)
+                 return "must be a whole number of games above 0";
+             o.games = int(n);
+             return "";
          }},
         {"--server",
          [&](const std::string& v) -> std::string {
@@ -138,6 +155,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.script.empty()) o.headless = true;
+    if ((o.games || o.idle) && !o.autoplay)
+        r.error = std::string(o.games ? "--games" : "--idle") + " needs --autoplay";
+    else if (o.autoplay && !o.script.empty())
+        r.error = "--autoplay and --script cannot be used together";
     return r;
 }
 

@@ -29,6 +29,12 @@ struct Options {
     bool fullscreen = false;
     /// The game server as HOST:PORT (empty: the default).
     std::string server;
+    /// The demo player plays.
+    bool autoplay = false;
+    /// With autoplay: stop after this many games (0: play on).
+    int games = 0;
+    /// With autoplay: go through the menus but leave the field alone (a game nobody plays).
+    bool idle = false;
 };
 
 /// The result of parsing: options, or an error message for the user (exit code 2).

@@ -5,7 +5,9 @@
 #include "engine/core/Director.h"
 #include "shell/DemoScene.h"
 #include "shell/SceneRegistry.h"
+#include "src/app/data/play.h"
 #include "src/framework/display.h"
+#include "src/gameInit.h"
 #include "src/main.h"
 
 namespace shell {
@@ -44,6 +46,11 @@ void offerSystemScenes() {
 
 void runSystemMain() {
     DemoScene::registerScene();
+    // Each run of the shell starts the game afresh, also when one process runs it several times
+    // (tests, benchmarks): the profile is read again from this run's data folder.
+    resetGameInit();
+    play::resetInstance();
+    Player = nullptr;
     pippalo::main();
     offerSystemScenes();
     // Until the game has a first scene of its own, the engine demo stands in for it.

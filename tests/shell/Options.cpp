@@ -53,6 +53,10 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--server", "localhost"}, "--server must be HOST:PORT"},
         {{"--server", "localhost:0"}, "--server must be HOST:PORT with a port"},
+        {{"--games", "2"}, "--games needs --autoplay"},
+        {{"--idle"}, "--idle needs --autoplay"},
+        {{"--autoplay", "--games", "0"}, "--games must be a whole number of games above 0"},
+        {{"--autoplay", "--script", "x"}, "--autoplay and --script cannot be used together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

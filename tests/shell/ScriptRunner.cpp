@@ -107,7 +107,7 @@ TEST(ScriptRunner, AFailedCheckNamesItsLineAndStopsWithExit1) {
          "script:4: expected frame \"demo_lamp_on\" of lamp got \"demo_lamp_off\""},
         {"expect visible lamp_glow\n", "script:2: expected lamp_glow visible got hidden"},
         {"expect absent btn_add\n", "script:2: expected btn_add absent got visible"},
-        {"expect pref PLAY_COIN 5\n", "script:2: expected pref PLAY_COIN \"5\" got \"\""},
+        {"expect pref MAX_SCORE 5\n", "script:2: expected pref MAX_SCORE \"5\" got \"\""},
         {"tap lamp_glow\n", "script:2: expected a visible lamp_glow to tap got only hidden ones"},
         {"# first\ntap nothing\n", "script:3: expected a visible nothing to tap got none"},
     };
