@@ -135,7 +135,7 @@ def prop_panel(H):
         button("btn_back", (50, H - 55), "main_btn_back"),
         nine("img_bestplate", (254, H - 55), "main_plate.png", (260, 62), [30, 20, 40, 22]),
         image("img_bestcap", (168, H - 55), "font_cap_best.png", zOrder=1),
-        label("label_score", (372, H - 56), "0", 30, "#ffffff", ("#5a1a3a", 3), anchor=(1, 0.5), zOrder=1),
+        label("label_score", (372, H - 56), "0", 26, "#ffffff", ("#5a1a3a", 3), anchor=(1, 0.5), zOrder=1),
         nine("img_coinplate", (512, H - 55), "main_plate.png", (220, 62), [30, 20, 40, 22]),
         image("img_coin", (430, H - 55), "main_icon_coin.png", zOrder=1),
         label("label_coin", (606, H - 56), "0", 30, "#ffe27a", ("#5a1a3a", 3), anchor=(1, 0.5), zOrder=1),
