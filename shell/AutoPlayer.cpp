@@ -19,7 +19,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kFinger = 0;
+constexpr int kBotFinger = 0;
 /// Pause between two menu actions, as a person would take.
 constexpr double kMenuPause = 0.6;
 /// How long the result view stays up before OK, so a watcher can read it.
@@ -72,7 +72,7 @@ void AutoPlayer::stop(const std::string& why) {
 }
 
 void AutoPlayer::touch(int phase, Vec2 at) {
-    engine::Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase(phase), kFinger, at);
+    engine::Director::getInstance()->getEventDispatcher().dispatchTouch(TouchPhase(phase), kBotFinger, at);
 }
 
 bool AutoPlayer::tap(Node* root, const std::string& name) {
