@@ -13,7 +13,7 @@
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/xml/XMLDecode.h"
 
-#include "bench/RoundArgs.h"
+#include "bench/Rounds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,15 +28,7 @@ using engine::ui::TextStyle;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 constexpr float WIDTH = 500;
 constexpr float FONT_SIZE = 24;

@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include "bench/Rounds.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -71,11 +73,6 @@ std::vector<Vec2> positions(int n) {
     return out;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 // The engine: a scene of a background sprite and N sprites, one Director frame each time.
 class EngineLoop {
@@ -162,11 +159,6 @@ int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
     return differ;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

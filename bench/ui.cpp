@@ -14,7 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/TextRenderer.h"
 
-#include "bench/RoundArgs.h"
+#include "bench/Rounds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,15 +28,7 @@ using namespace engine::ui;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // 40 characters: Latin, Chinese and Japanese mixed, so both the sans and the CJK font are used.
 const char* const TEXT = "Score 得点 1250 - 今日もがんばろう! Level 5 关卡 OK";

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "common/Headless.h"
+#include "common/ToneFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,22 +14,6 @@ using namespace engine;
 
 namespace {
 
-// A short mono 16-bit PCM tone.
-void writeWav(const std::string& path, float seconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = uint32_t(rate * seconds);
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + samples * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    f.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(uint16_t(int16_t(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
-}
 
 class AudioTest : public ::testing::Test {
   protected:
@@ -36,7 +21,7 @@ class AudioTest : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         tone = (dir / "tone.wav").string();
-        writeWav(tone, 0.2f);
+        testing_support::writeTone(tone, 0.2f);
         broken = (dir / "broken.wav").string();
         std::ofstream(broken) << "this is not a sound";
     }
