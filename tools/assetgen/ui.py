@@ -494,53 +494,40 @@ def candy_plate(w=100, h=70, colour="#e0468a"):
     return s
 
 
+def framed_tile(d, radius, colours, edge, edge_w, inset, inner_radius, inner, inner_w, dash=None):
+    """A d x d rounded tile: a top-to-bottom gradient, an outer edge and an inner line (dashed when
+    asked). Returns the surface and its context for more drawing."""
+    s, ctx = gfx.surface(d, d)
+    gfx.rrect(ctx, 2, 2, d - 4, d - 4, radius)
+    ctx.set_source(gfx.linear(0, 0, 0, d, [(0, colours[0]), (1, colours[1])]))
+    ctx.fill_preserve()
+    set_col(ctx, edge)
+    ctx.set_line_width(edge_w)
+    ctx.stroke()
+    gfx.rrect(ctx, inset, inset, d - 2 * inset, d - 2 * inset, inner_radius)
+    set_col(ctx, *inner)
+    ctx.set_line_width(inner_w)
+    if dash:
+        ctx.set_dash(dash)
+    ctx.stroke()
+    return s, ctx
+
+
 def prop_tile():
     """The tile a prop icon sits on (icon centred at 46, 46)."""
-    s, ctx = gfx.surface(92, 92)
-    gfx.rrect(ctx, 2, 2, 88, 88, 22)
-    ctx.set_source(gfx.linear(0, 0, 0, 92, [(0, "#ffffff"), (1, "#ffe3ef")]))
-    ctx.fill_preserve()
-    set_col(ctx, "#ff8fc0")
-    ctx.set_line_width(3.5)
-    ctx.stroke()
-    gfx.rrect(ctx, 8, 8, 76, 76, 17)
-    set_col(ctx, "#ffd0e4", 0.9)
-    ctx.set_line_width(2)
-    ctx.stroke()
+    s, _ = framed_tile(92, 22, ("#ffffff", "#ffe3ef"), "#ff8fc0", 3.5, 8, 17, ("#ffd0e4", 0.9), 2)
     return s
 
 
 def prop_slot(d=80):
     """A slot for a prop in the play field's top bar (icon centred at 40, 40)."""
-    s, ctx = gfx.surface(d, d)
-    gfx.rrect(ctx, 2, 2, d - 4, d - 4, 20)
-    ctx.set_source(gfx.linear(0, 0, 0, d, [(0, "#fff7fb"), (1, "#ffd6e8")]))
-    ctx.fill_preserve()
-    set_col(ctx, "#5a2d1e")
-    ctx.set_line_width(3)
-    ctx.stroke()
-    gfx.rrect(ctx, 8, 8, d - 16, d - 16, 15)
-    set_col(ctx, "#ff9cc8", 0.6)
-    ctx.set_line_width(2)
-    ctx.set_dash([5, 4])
-    ctx.stroke()
+    s, _ = framed_tile(d, 20, ("#fff7fb", "#ffd6e8"), "#5a2d1e", 3, 8, 15, ("#ff9cc8", 0.6), 2, [5, 4])
     return s
 
 
 def pick_slot():
     """A chosen-prop slot in the prop selection (same footprint as a tile, dashed inside)."""
-    s, ctx = gfx.surface(92, 92)
-    gfx.rrect(ctx, 2, 2, 88, 88, 22)
-    ctx.set_source(gfx.linear(0, 0, 0, 92, [(0, "#fff9e6"), (1, "#ffe9b0")]))
-    ctx.fill_preserve()
-    set_col(ctx, "#e0a000")
-    ctx.set_line_width(3.5)
-    ctx.stroke()
-    gfx.rrect(ctx, 10, 10, 72, 72, 16)
-    set_col(ctx, "#e0a000", 0.6)
-    ctx.set_line_width(2.5)
-    ctx.set_dash([6, 5])
-    ctx.stroke()
+    s, ctx = framed_tile(92, 22, ("#fff9e6", "#ffe9b0"), "#e0a000", 3.5, 10, 16, ("#e0a000", 0.6), 2.5, [6, 5])
     ctx.set_dash([])
     icon(ctx, "plus", 46, 46, 14, "#f4cd6a")
     return s
