@@ -1,11 +1,13 @@
 // A whole headless game, loading to result, played by the demo player through the executable's own
-// entry: once without drawing and once with the software backend drawing every frame. The baseline
+// entry: once without drawing and once with the software backend drawing every frame (run it under
+// `taskset -c 0` or `taskset -c 0,1` to see one or two drawing threads). The baseline
 // is real time: each figure is game seconds per wall second (the real-time factor), measured in
 // this run; the peak resident memory comes from getrusage.
 //
 //   bench_game                   both runs, figures and goals
 //   bench_game --draw-only       just the drawing run, for a profiler
 //   bench_game --no-draw-only    just the run without drawing
+#include "engine/render/SoftRenderer.h"
 #include "native/Clock.h"
 #include "shell/App.h"
 #include "src/app/data/play.h"
@@ -157,6 +159,8 @@ int main(int argc, char** argv) {
         Figures f = playInChild(true);
         ok = ok && f.ok;
         report("software backend, every frame", f, kGoalDraw);
+        std::printf("  drawing threads: %d (one per core this process may run on, at most 4)\n",
+                    engine::SoftRenderer::defaultThreads());
     }
     double peak = peakMb();
     std::printf("\npeak RSS of a run (the larger): %.1f MB   %s\n", peak,

@@ -1,5 +1,5 @@
-// Frame cost of the engine drawing a background and N alpha-blended sprites on the offscreen software
-// backend, against a bare SDL loop drawing the same textures on the same kind of renderer, in one run.
+// Frame cost of the engine drawing a background and N alpha-blended sprites on its offscreen software
+// renderer, against a bare SDL loop drawing the same textures with SDL's software renderer, in one run.
 //
 //   bench_sprites                 ratios for N = 50, 200, 1000
 //   bench_sprites --rounds 30     more rounds (each round times both loops, interleaved)

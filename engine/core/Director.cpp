@@ -123,6 +123,7 @@ void Director::reset() {
     textures_->setDefaultPixelFormat(PixelFormat::RGBA8888);
     frames_cache_.removeSpriteFrames();
     animations_.clear();
+    clear_ = Color4B(0, 0, 0, 255);
     paused_ = false;
     endRequested_ = false;
     frames_ = 0;

@@ -66,15 +66,28 @@ public:
 
     /// Counts of the last frame, for benchmarks and tests.
     int getDrawCalls() const { return drawCalls_; }
+    /// A number no other renderer of this process has had: what a render texture belongs to.
+    uint64_t serial() const { return serial_; }
 
 protected:
+    Renderer() : serial_(nextSerial()) {}
     int drawCalls_ = 0;
+
+private:
+    static uint64_t nextSerial() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+    uint64_t serial_;
 };
 
 /// A renderer that draws nothing and keeps no pixels.
 std::unique_ptr<Renderer> createNullRenderer(Size designSize);
-/// A software renderer drawing into an offscreen surface: headless, screenshots work.
+/// Our own software renderer drawing into memory: headless, screenshots work.
 std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize);
+/// SDL's software renderer on an offscreen surface: draws what a window with SDL's software
+/// renderer shows, to compare the two backends.
+std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize);
 
 /// Options of a window renderer.
 struct WindowOptions {

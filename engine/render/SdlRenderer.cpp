@@ -347,7 +347,7 @@ PixelImage SdlRenderer::readPixels() {
 
 // --- offscreen ---
 
-OffscreenRenderer::OffscreenRenderer(Size design) : SdlRenderer(design) {
+SdlSurfaceRenderer::SdlSurfaceRenderer(Size design) : SdlRenderer(design) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(design.width), int(design.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         warn(std::string("could not create the offscreen surface: ") + SDL_GetError());
@@ -358,7 +358,7 @@ OffscreenRenderer::OffscreenRenderer(Size design) : SdlRenderer(design) {
     else adopt(r);
 }
 
-OffscreenRenderer::~OffscreenRenderer() {
+SdlSurfaceRenderer::~SdlSurfaceRenderer() {
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -368,7 +368,7 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlSurfaceRenderer::endFrame() { SDL_RenderPresent(renderer_); }
 
 // --- window ---
 
@@ -433,8 +433,8 @@ Vec2 WindowRenderer::windowToDesign(int x, int y) const {
 
 uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize) {
-    return std::make_unique<OffscreenRenderer>(designSize);
+std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize) {
+    return std::make_unique<SdlSurfaceRenderer>(designSize);
 }
 
 std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options) {

@@ -1,4 +1,4 @@
-// The SDL_Renderer backends: an offscreen software surface and a letterboxed window.
+// The SDL_Renderer backends: a letterboxed window, and the same drawing on an offscreen surface.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -59,11 +59,11 @@ protected:
     bool keepFrame_ = true;
 };
 
-/// An offscreen software renderer (headless).
-class OffscreenRenderer : public SdlRenderer {
+/// SDL's software renderer on an offscreen surface: what a window with SDL's software renderer shows.
+class SdlSurfaceRenderer : public SdlRenderer {
 public:
-    explicit OffscreenRenderer(Size design);
-    ~OffscreenRenderer() override;
+    explicit SdlSurfaceRenderer(Size design);
+    ~SdlSurfaceRenderer() override;
     void endFrame() override;
 
 private:

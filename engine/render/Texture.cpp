@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Raster.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
@@ -99,6 +100,43 @@ TexturePtr Texture::wrapTarget(SDL_Texture* tex, int w, int h, uint64_t generati
     t->height_ = h;
     t->renderTarget_ = true;
     return t;
+}
+
+TexturePtr Texture::wrapRasterTarget(std::shared_ptr<raster::Image> image) {
+    if (!image) return nullptr;
+    auto t = TexturePtr(new Texture());
+    t->width_ = image->width;
+    t->height_ = image->height;
+    t->raster_ = std::move(image);
+    t->renderTarget_ = true;
+    return t;
+}
+
+std::shared_ptr<raster::Image> Texture::getRasterImage() {
+    if (raster_ || !surface_) return raster_;
+    SDL_Surface* argb = surface_->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface_
+                            : SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        warn(std::string("could not convert a texture for drawing: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto img = std::make_shared<raster::Image>(argb->w, argb->h);
+    if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                          size_t(y) * size_t(argb->pitch));
+        raster::Pixel* dst = img->row(y);
+        for (int x = 0; x < argb->w; ++x) {
+            Uint32 p = src[x];
+            dst[x] = raster::premultiply(Color4B(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)));
+        }
+    }
+    if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    if (argb != surface_) SDL_FreeSurface(argb);
+    img->opaque = opaque_;
+    raster_ = std::move(img);
+    return raster_;
 }
 
 Texture::~Texture() {

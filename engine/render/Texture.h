@@ -12,6 +12,10 @@ struct SDL_Texture;
 
 namespace engine {
 
+namespace raster {
+struct Image;
+}
+
 /// Pixel layouts a texture can be converted to when loaded.
 enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB565, A8, DEFAULT = RGBA8888 };
 
@@ -49,11 +53,17 @@ public:
     SDL_Texture* getSdlTexture();
     /// Makes a texture that wraps a render target created by a renderer. Engine-internal.
     static std::shared_ptr<Texture> wrapTarget(SDL_Texture* tex, int w, int h, uint64_t rendererGeneration);
+    /// The premultiplied pixels the software renderer draws from, made on first use (null when the
+    /// texture has no pixels of its own). Engine-internal.
+    std::shared_ptr<raster::Image> getRasterImage();
+    /// Makes a texture that wraps a software render target. Engine-internal.
+    static std::shared_ptr<Texture> wrapRasterTarget(std::shared_ptr<raster::Image> image);
 
 private:
     Texture() = default;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* sdl_ = nullptr;
+    std::shared_ptr<raster::Image> raster_;
     uint64_t generation_ = 0;
     int width_ = 0, height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;

@@ -3,7 +3,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/SdlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,12 +137,10 @@ void TransitionScene::visit(DrawContext& ctx) {
 
 bool TransitionScene::prepareImages(Renderer& r) {
     // Render targets belong to one renderer; a new backend needs new ones.
-    uint64_t generation = SdlRenderer::currentGeneration();
-    bool sameRenderer = imagesOf_ == &r && imagesGeneration_ == generation;
+    bool sameRenderer = imagesOf_ == r.serial();
     if (sameRenderer && outTex_ && inTex_) return true;
     if (sameRenderer && imagesFailed_) return false;
-    imagesOf_ = &r;
-    imagesGeneration_ = generation;
+    imagesOf_ = r.serial();
     size_ = r.getDesignSize();
     int w = int(std::lround(size_.width)), h = int(std::lround(size_.height));
     outTex_ = w > 0 && h > 0 ? r.createRenderTexture(w, h) : nullptr;

@@ -121,8 +121,7 @@ class TransitionScene : public Scene {
     bool endOut_ = false;
     Size size_;
     TexturePtr outTex_, inTex_;
-    Renderer* imagesOf_ = nullptr;
-    uint64_t imagesGeneration_ = 0;
+    uint64_t imagesOf_ = 0; ///< the serial number of the renderer the images belong to
     bool imagesFailed_ = false;
 };
 

@@ -1,0 +1,65 @@
+// Software rasterization into 32-bit premultiplied pixels: fills, straight copies and textured convex
+// polygons with nearest sampling, each limited to a clip rectangle.
+#pragma once
+
+#include "engine/base/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::raster {
+
+/// A premultiplied colour packed as 0xAARRGGBB.
+using Pixel = uint32_t;
+
+/// An image of premultiplied pixels, rows from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Pixel> pixels;
+    bool opaque = false; ///< every pixel has full alpha
+
+    Image() = default;
+    Image(int w, int h, Pixel fill = 0);
+    Pixel* row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+    const Pixel* row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+};
+
+/// A half-open rectangle of whole pixels, y down.
+struct IRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    IRect intersect(const IRect& o) const;
+    bool contains(const IRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+/// How a drawn pixel meets the one below: source over, added light, or replacing it.
+enum class Blend { Over, Add, Copy };
+
+Pixel premultiply(Color4B c);
+Color4B unpremultiply(Pixel p);
+
+/// Fills a rectangle with one colour.
+void fill(Image& dst, const IRect& clip, const IRect& r, Pixel color, Blend blend);
+
+/// Copies texels one to one into `at` (its size is the copy's size). The texel of target pixel
+/// (x, y) is (sx + x - at.x0, sy + y - at.y0), counted from the far side when mirrored. `tint` is a
+/// premultiplied colour every texel is multiplied by (0xFFFFFFFF leaves them as they are).
+void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int sx, int sy, bool mirrorX,
+          bool mirrorY, Pixel tint, Blend blend);
+
+/// A corner of a polygon: a target position (pixels, y down), texture coordinates in texels and a
+/// premultiplied colour.
+struct Corner {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    Pixel color = 0xFFFFFFFFu;
+};
+
+/// Draws a convex polygon of up to eight corners: every pixel whose centre is inside it, under the
+/// top-left rule, so polygons that share an edge never both draw a pixel on it. Texture coordinates
+/// and colours run linearly across it, as the first three corners set them. With a texture, each
+/// pixel takes the nearest texel (kept inside `texels`) times the colour; without one, the colour.
+void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, const Image* texture,
+             const IRect& texels, Blend blend);
+
+} // namespace engine::raster

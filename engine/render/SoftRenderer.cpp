@@ -1,0 +1,355 @@
+// The software renderer: turns the engine's draw calls (design units, y up) into recorded raster
+// calls on the current target (pixels, y down), keeping clips and render targets, and draws them in
+// bands.
+#include "engine/render/SoftRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+raster::Blend toRaster(BlendMode b) {
+    switch (b) {
+    case BlendMode::Additive:
+        return raster::Blend::Add;
+    case BlendMode::None:
+        return raster::Blend::Copy;
+    default:
+        return raster::Blend::Over;
+    }
+}
+
+/// The pixels whose centres lie in [lo, hi).
+std::pair<int, int> centresIn(float lo, float hi) {
+    lo = std::clamp(lo, -1e6f, 1e6f), hi = std::clamp(hi, -1e6f, 1e6f);
+    return {int(std::ceil(lo - 0.5f)), int(std::ceil(hi - 0.5f))};
+}
+
+/// The target pixels an axis-aligned rectangle (design corners p0, p1) covers.
+raster::IRect coveredPixels(Vec2 p0, Vec2 p1, float H) {
+    auto [x0, x1] = centresIn(std::min(p0.x, p1.x), std::max(p0.x, p1.x));
+    auto [y0, y1] = centresIn(H - std::max(p0.y, p1.y), H - std::min(p0.y, p1.y));
+    return raster::IRect{x0, y0, x1, y1};
+}
+
+/// Rows per band: enough that a band's share of each call's set-up stays small, few enough that
+/// the threads can even out.
+constexpr int kBandRows = 64;
+
+} // namespace
+
+int SoftRenderer::defaultThreads() {
+    int n = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+#endif
+    return std::clamp(n, 1, 4);
+}
+
+SoftRenderer::SoftRenderer(Size design, int threads)
+    : design_(design), screen_(std::make_shared<raster::Image>(int(std::lround(design.width)),
+                                                               int(std::lround(design.height)))),
+      targetImage_(screen_), workers_(threads > 0 ? threads : defaultThreads()) {
+    applyClip();
+}
+
+void SoftRenderer::beginFrame(Color4B clearColor) {
+    setRenderTarget(nullptr);
+    flush();
+    drawCalls_ = 0;
+    clips_.clear();
+    screenClips_.clear();
+    applyClip();
+    clear(clearColor);
+}
+
+void SoftRenderer::endFrame() {
+    settleClear();
+    flush();
+}
+
+void SoftRenderer::settleClear(const raster::IRect* cover) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    const raster::IRect all{0, 0, screen_->width, screen_->height};
+    if (cover && cover->contains(all)) return;
+    Op op;
+    op.kind = Op::Kind::Fill;
+    op.blend = raster::Blend::Copy;
+    op.clip = op.box = op.rect = all;
+    op.color = clearColor_;
+    ops_.push_back(
+        std::move(op)); // recorded under the screen, which is the target whenever a clear is pending
+}
+
+void SoftRenderer::record(Op op) {
+    op.box = op.box.intersect(op.clip);
+    if (op.box.empty()) return;
+    ops_.push_back(std::move(op));
+}
+
+void SoftRenderer::recordPolygon(const raster::Corner* c, int count,
+                                 std::shared_ptr<const raster::Image> image, const raster::IRect& texels,
+                                 raster::Blend blend) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < count; ++i)
+        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x), y0 = std::min(y0, c[i].y),
+        y1 = std::max(y1, c[i].y);
+    if (!(x1 - x0 < 1e6f && y1 - y0 < 1e6f)) return; // not finite, or far beyond any target
+    auto [px0, px1] = centresIn(x0, x1);
+    auto [py0, py1] = centresIn(y0, y1);
+    Op op;
+    op.kind = Op::Kind::Polygon;
+    op.blend = blend;
+    op.clip = clip_;
+    op.box = raster::IRect{px0, py0, px1 + 1, py1 + 1};
+    op.texels = texels;
+    op.image = std::move(image);
+    op.corners = uint8_t(count);
+    op.firstCorner = uint32_t(corners_.size());
+    corners_.insert(corners_.end(), c, c + count);
+    record(std::move(op));
+}
+
+void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource, Size size,
+                               const AffineTransform& m, Color4B color, BlendMode blend, bool flipX,
+                               bool flipY) {
+    if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
+    std::shared_ptr<raster::Image> img = tex.getRasterImage();
+    if (!img || img == targetImage_) return;
+    ++drawCalls_;
+    const raster::Blend mode = toRaster(blend);
+    const raster::Pixel tint = raster::premultiply(color);
+    const float H = targetHeight();
+    const raster::IRect texels{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                               int(std::lround(src.origin.x + src.size.width)),
+                               int(std::lround(src.origin.y + src.size.height))};
+    if (!rotatedSource && m.b == 0 && m.c == 0) {
+        const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
+        const raster::IRect at = coveredPixels(p0, p1, H);
+        const float w = std::fabs(p1.x - p0.x), h = std::fabs(p1.y - p0.y);
+        const int tw = texels.x1 - texels.x0, th = texels.y1 - texels.y0;
+        const bool inImage =
+            texels.x0 >= 0 && texels.y0 >= 0 && texels.x1 <= img->width && texels.y1 <= img->height;
+        if (inImage && at.x1 - at.x0 == tw && at.y1 - at.y0 == th && std::fabs(w - float(tw)) < 0.01f &&
+            std::fabs(h - float(th)) < 0.01f) {
+            // One texel per pixel: a straight copy of rows.
+            const bool replaces =
+                mode == raster::Blend::Copy || (mode == raster::Blend::Over && img->opaque && color.a == 255);
+            const raster::IRect drawn = at.intersect(clip_);
+            settleClear(replaces && !target_ ? &drawn : nullptr);
+            Op op;
+            op.kind = Op::Kind::Copy;
+            op.blend = mode;
+            op.clip = clip_;
+            op.box = op.rect = at;
+            op.sx = texels.x0, op.sy = texels.y0;
+            op.mirrorX = (m.a < 0) != flipX, op.mirrorY = (m.d < 0) != flipY;
+            op.color = tint;
+            op.image = std::move(img);
+            record(std::move(op));
+            return;
+        }
+    }
+    settleClear();
+    const float u0 = src.origin.x, u1 = src.origin.x + src.size.width;
+    const float v0 = src.origin.y, v1 = src.origin.y + src.size.height;
+    // Texture coordinates of the quad's bottom-left, bottom-right, top-right, top-left corners.
+    Vec2 uv[4];
+    if (rotatedSource)
+        uv[0] = {u0, v0}, uv[1] = {u0, v1}, uv[2] = {u1, v1}, uv[3] = {u1, v0};
+    else
+        uv[0] = {u0, v1}, uv[1] = {u1, v1}, uv[2] = {u1, v0}, uv[3] = {u0, v0};
+    if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
+    if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
+    const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    raster::Corner q[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = m.apply(local[i]);
+        q[i] = raster::Corner{p.x, H - p.y, uv[i].x, uv[i].y, tint};
+    }
+    recordPolygon(q, 4, std::move(img), texels, mode);
+}
+
+void SoftRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B color, BlendMode blend) {
+    if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
+    ++drawCalls_;
+    const float H = targetHeight();
+    const raster::Blend mode = toRaster(blend);
+    const raster::Pixel c = raster::premultiply(color);
+    if (m.b == 0 && m.c == 0) {
+        const raster::IRect r = coveredPixels(m.apply({0, 0}), m.apply({size.width, size.height}), H);
+        const bool replaces = mode == raster::Blend::Copy || (mode == raster::Blend::Over && color.a == 255);
+        const raster::IRect drawn = r.intersect(clip_);
+        settleClear(replaces && !target_ ? &drawn : nullptr);
+        Op op;
+        op.kind = Op::Kind::Fill;
+        op.blend = mode;
+        op.clip = clip_;
+        op.box = op.rect = r;
+        op.color = c;
+        record(std::move(op));
+        return;
+    }
+    settleClear();
+    const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    raster::Corner q[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = m.apply(local[i]);
+        q[i] = raster::Corner{p.x, H - p.y, 0, 0, c};
+    }
+    recordPolygon(q, 4, nullptr, {}, mode);
+}
+
+void SoftRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) {
+    if (vertices.size() < 3) return;
+    std::shared_ptr<raster::Image> img = tex ? tex->getRasterImage() : nullptr;
+    if (tex && (!img || img == targetImage_)) return;
+    ++drawCalls_;
+    settleClear();
+    const float H = targetHeight();
+    const float tw = img ? float(img->width) : 0, th = img ? float(img->height) : 0;
+    const raster::IRect texels{0, 0, img ? img->width : 0, img ? img->height : 0};
+    const raster::Blend mode = toRaster(blend);
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        raster::Corner t[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[i + size_t(k)];
+            t[k] =
+                raster::Corner{v.pos.x, H - v.pos.y, v.uv.x * tw, v.uv.y * th, raster::premultiply(v.color)};
+        }
+        recordPolygon(t, 3, img, texels, mode);
+    }
+}
+
+void SoftRenderer::drawOp(const Op& op, const raster::IRect& band) const {
+    const raster::IRect clip = op.clip.intersect(band);
+    raster::Image& dst = *targetImage_;
+    switch (op.kind) {
+    case Op::Kind::Fill:
+        raster::fill(dst, clip, op.rect, op.color, op.blend);
+        break;
+    case Op::Kind::Copy:
+        raster::copy(dst, clip, op.rect, *op.image, op.sx, op.sy, op.mirrorX, op.mirrorY, op.color, op.blend);
+        break;
+    case Op::Kind::Polygon:
+        raster::polygon(dst, clip, corners_.data() + op.firstCorner, op.corners, op.image.get(), op.texels,
+                        op.blend);
+        break;
+    }
+}
+
+void SoftRenderer::flush() {
+    if (ops_.empty()) return;
+    const raster::IRect all = targetBounds();
+    const int bands = (all.y1 + kBandRows - 1) / kBandRows;
+    if (workers_.threads() == 1 || bands < 2) {
+        for (const Op& op : ops_)
+            drawOp(op, all);
+    } else {
+        workers_.run(bands, [&](int b) {
+            const raster::IRect band{all.x0, b * kBandRows, all.x1, std::min(all.y1, (b + 1) * kBandRows)};
+            for (const Op& op : ops_)
+                if (op.box.y0 < band.y1 && op.box.y1 > band.y0) drawOp(op, band);
+        });
+    }
+    ops_.clear();
+    corners_.clear();
+}
+
+void SoftRenderer::pushClip(const Rect& r) {
+    clips_.push_back(clips_.empty() ? r : clips_.back().intersection(r));
+    applyClip();
+}
+
+void SoftRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SoftRenderer::applyClip() {
+    if (clips_.empty()) {
+        clip_ = targetBounds();
+        return;
+    }
+    const Rect& c = clips_.back();
+    const float H = targetHeight();
+    auto px = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
+    clip_ = raster::IRect{px(std::floor(c.getMinX())), px(std::floor(H - c.getMaxY())),
+                          px(std::ceil(c.getMaxX())), px(std::ceil(H - c.getMinY()))}
+                .intersect(targetBounds());
+}
+
+TexturePtr SoftRenderer::createRenderTexture(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        warn("could not create a render texture of " + std::to_string(w) + " x " + std::to_string(h));
+        return nullptr;
+    }
+    return Texture::wrapRasterTarget(std::make_shared<raster::Image>(w, h));
+}
+
+Texture* SoftRenderer::setRenderTarget(Texture* target) {
+    Texture* prev = target_;
+    std::shared_ptr<raster::Image> img =
+        target && target->isRenderTarget() ? target->getRasterImage() : nullptr;
+    if (target && !img) warn("setRenderTarget: not a render texture of this renderer; drawing to the screen");
+    if (img == targetImage_ || (!img && !prev)) return prev;
+    settleClear();
+    flush();
+    // A render texture starts unclipped; the screen gets its clips back afterwards.
+    if (!prev && img) screenClips_ = std::move(clips_);
+    clips_.clear();
+    if (prev && !img) clips_ = std::move(screenClips_);
+    target_ = img ? target : nullptr;
+    targetImage_ = img ? img : screen_;
+    applyClip();
+    return prev;
+}
+
+void SoftRenderer::clear(Color4B color) {
+    if (!target_) {
+        // The screen's clear waits: the first thing drawn often covers all of it. What was recorded
+        // before is hidden by it.
+        ops_.clear();
+        corners_.clear();
+        clearPending_ = true;
+        clearColor_ = raster::premultiply(color);
+        return;
+    }
+    Op op;
+    op.kind = Op::Kind::Fill;
+    op.blend = raster::Blend::Copy;
+    op.clip = op.box = op.rect = targetBounds();
+    op.color = raster::premultiply(color);
+    record(std::move(op));
+}
+
+PixelImage SoftRenderer::readPixels() {
+    if (!target_) settleClear(), flush();
+    PixelImage img;
+    img.width = screen_->width;
+    img.height = screen_->height;
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    uint8_t* out = img.rgba.data();
+    for (raster::Pixel p : screen_->pixels) {
+        Color4B c = raster::unpremultiply(p);
+        *out++ = c.r, *out++ = c.g, *out++ = c.b, *out++ = c.a;
+    }
+    return img;
+}
+
+std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize) {
+    return std::make_unique<SoftRenderer>(designSize);
+}
+
+} // namespace engine

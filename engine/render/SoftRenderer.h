@@ -1,0 +1,90 @@
+// The offscreen software renderer: our own rasterizer drawing into premultiplied pixels in memory.
+#pragma once
+
+#include "engine/render/BandWorkers.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Draws headless frames. Axis-aligned unscaled sprites are straight row copies; everything else
+/// (turned, scaled, skewed, triangles) goes through one convex-polygon rasterizer with nearest
+/// sampling, so any affine transform draws right.
+///
+/// Draw calls are recorded and drawn when the target is finished with (the end of the frame, a
+/// switch of render target, a read-back): the target is cut into bands of rows that several threads
+/// draw at once. Each pixel sees the same calls in the same order either way, so the picture does
+/// not depend on the number of threads.
+class SoftRenderer : public Renderer {
+  public:
+    /// `threads` 0 picks one per core, at most four.
+    explicit SoftRenderer(Size design, int threads = 0);
+    Size getDesignSize() const override { return design_; }
+    void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void drawTexture(Texture& tex, const Rect& srcPx, bool rotatedSource, Size size,
+                     const AffineTransform& transform, Color4B color, BlendMode blend, bool flipX,
+                     bool flipY) override;
+    void drawSolidRect(Size size, const AffineTransform& transform, Color4B color, BlendMode blend) override;
+    void drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    TexturePtr createRenderTexture(int width, int height) override;
+    Texture* setRenderTarget(Texture* target) override;
+    void clear(Color4B color) override;
+    PixelImage readPixels() override;
+
+    int threads() const { return workers_.threads(); }
+    /// One thread per core this process may run on, at most four.
+    static int defaultThreads();
+
+  private:
+    /// One recorded draw call, in target pixels.
+    struct Op {
+        enum class Kind : uint8_t { Fill, Copy, Polygon } kind = Kind::Fill;
+        raster::Blend blend = raster::Blend::Over;
+        bool mirrorX = false, mirrorY = false;
+        uint8_t corners = 0;
+        raster::IRect clip;   ///< the clip it was drawn under
+        raster::IRect box;    ///< every pixel it may touch lies in here
+        raster::IRect rect;   ///< a fill's rectangle, a copy's destination
+        raster::IRect texels; ///< a polygon's texels
+        int sx = 0, sy = 0;   ///< a copy's first texel
+        raster::Pixel color = 0;
+        uint32_t firstCorner = 0;
+        std::shared_ptr<const raster::Image> image; ///< held until drawn
+    };
+
+    float targetHeight() const { return float(targetImage_->height); }
+    raster::IRect targetBounds() const {
+        return raster::IRect{0, 0, targetImage_->width, targetImage_->height};
+    }
+    void applyClip();
+    void record(Op op);
+    void recordPolygon(const raster::Corner* corners, int count, std::shared_ptr<const raster::Image> image,
+                       const raster::IRect& texels, raster::Blend blend);
+    /// Draws what was recorded for the current target.
+    void flush();
+    void drawOp(const Op& op, const raster::IRect& band) const;
+    /// Records the screen's clear colour, unless `cover` (target pixels) is about to replace every
+    /// pixel of the screen anyway.
+    void settleClear(const raster::IRect* cover = nullptr);
+
+    Size design_;
+    std::shared_ptr<raster::Image> screen_;
+    std::shared_ptr<raster::Image> targetImage_;
+    Texture* target_ = nullptr;
+    std::vector<Rect> clips_;
+    std::vector<Rect> screenClips_; ///< the screen's clips while a render texture is the target
+    raster::IRect clip_;            ///< the current clip in target pixels
+    bool clearPending_ = false;
+    raster::Pixel clearColor_ = 0;
+    std::vector<Op> ops_;
+    std::vector<raster::Corner> corners_;
+    BandWorkers workers_;
+};
+
+} // namespace engine
