@@ -1,4 +1,5 @@
-// The one drawing interface of the engine; backends are an SDL window, an offscreen surface and null.
+// The one drawing interface of the engine; backends are an SDL window, our own software renderer in
+// memory (headless), SDL's renderer on an offscreen surface (to compare) and null.
 #pragma once
 
 #include "engine/base/Types.h"

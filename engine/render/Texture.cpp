@@ -156,7 +156,7 @@ SDL_Texture* Texture::getSdlTexture() {
     if (!surface_) return nullptr; // a render target of a renderer that is gone
     if (opaque_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // An opaque image goes up without its alpha channel, as SDL itself uploads an image that has
-        // none: the software renderer then draws it with an ordinary converting copy, which leaves the
+        // none: SDL's software renderer then draws it with an ordinary converting copy, which leaves the
         // target in the cache for the sprites drawn next, where its same-format copy would stream the
         // target out of the cache with non-temporal stores.
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB888, 0);
