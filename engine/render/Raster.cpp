@@ -140,18 +140,29 @@ PIPPALO_PIXEL_INLINE Pixel packColor(const float* col) {
     return a << 24 | std::min(ch(1), a) << 16 | std::min(ch(2), a) << 8 | std::min(ch(3), a);
 }
 
-template <Mode B, Tint T, bool Clamp>
-void texturedRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
+/// How texel coordinates move along a span: anywhere but kept inside the texels, anywhere inside
+/// them already, or along one row of them (axis-aligned scaling).
+enum class Walk { Clamped, Free, AlongRow };
+
+template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
     const int64_t uMin = int64_t(w.bounds.x0) * 65536, uMax = int64_t(w.bounds.x1) * 65536 - 1;
     const int64_t vMin = int64_t(w.bounds.y0) * 65536, vMax = int64_t(w.bounds.y1) * 65536 - 1;
     const Pixel* base = w.tex->pixels.data();
     const size_t stride = size_t(w.tex->width);
+    const Pixel* row = base + size_t(std::clamp(w.v, vMin, vMax) >> 16) * stride;
     int64_t u = w.u, v = w.v;
     auto texel = [&]() {
-        int64_t cu = u, cv = v;
-        if constexpr (Clamp) cu = std::clamp(cu, uMin, uMax), cv = std::clamp(cv, vMin, vMax);
-        u += w.du, v += w.dv;
-        return base[size_t(cv >> 16) * stride + size_t(cu >> 16)];
+        if constexpr (W == Walk::AlongRow) {
+            Pixel p = row[size_t(u >> 16)];
+            u += w.du;
+            return p;
+        } else {
+            int64_t cu = u, cv = v;
+            if constexpr (W == Walk::Clamped)
+                cu = std::clamp(cu, uMin, uMax), cv = std::clamp(cv, vMin, vMax);
+            u += w.du, v += w.dv;
+            return base[size_t(cv >> 16) * stride + size_t(cu >> 16)];
+        }
     };
     int i = 0;
     if constexpr (T == Tint::Varying) {
@@ -162,6 +173,32 @@ void texturedRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
                 col[k] += w.dcolor[k];
         }
     } else {
+#if defined(__SSE2__)
+        if constexpr (W == Walk::Free) {
+            // Inside the texels every coordinate fits 32 bits and every row number 16: four texel
+            // addresses at a time.
+            if (stride < 32768 && n >= 4) {
+                const __m128i du4 = _mm_set1_epi32(int32_t(w.du * 4)),
+                              dv4 = _mm_set1_epi32(int32_t(w.dv * 4));
+                const __m128i stride4 = _mm_set1_epi32(int32_t(stride));
+                __m128i u4 = _mm_setr_epi32(int32_t(u), int32_t(u + w.du), int32_t(u + 2 * w.du),
+                                            int32_t(u + 3 * w.du));
+                __m128i v4 = _mm_setr_epi32(int32_t(v), int32_t(v + w.dv), int32_t(v + 2 * w.dv),
+                                            int32_t(v + 3 * w.dv));
+                for (; i + 4 <= n; i += 4) {
+                    const __m128i at = _mm_add_epi32(_mm_madd_epi16(_mm_srli_epi32(v4, 16), stride4),
+                                                     _mm_srli_epi32(u4, 16));
+                    const Pixel a = base[uint32_t(_mm_cvtsi128_si32(at))];
+                    const Pixel b = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1)))];
+                    const Pixel c = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2)))];
+                    const Pixel e = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3)))];
+                    ops::put4<B>(d + i, tint.apply4<T>(ops::gather4(a, b, c, e)));
+                    u4 = _mm_add_epi32(u4, du4), v4 = _mm_add_epi32(v4, dv4);
+                }
+                u += w.du * i, v += w.dv * i;
+            }
+        }
+#endif
         for (; i + 4 <= n; i += 4) {
             Pixel a = texel(), b = texel(), c = texel(), e = texel();
             ops::put4<B>(d + i, tint.apply4<T>(ops::gather4(a, b, c, e)));
@@ -174,9 +211,11 @@ void texturedRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
 template <Mode B, Tint T>
 void texturedRow(bool clamp, Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
     if (clamp)
-        texturedRow<B, T, true>(d, n, w, tint);
+        texturedRow<B, T, Walk::Clamped>(d, n, w, tint);
+    else if (w.dv == 0)
+        texturedRow<B, T, Walk::AlongRow>(d, n, w, tint);
     else
-        texturedRow<B, T, false>(d, n, w, tint);
+        texturedRow<B, T, Walk::Free>(d, n, w, tint);
 }
 
 template <Mode B>
@@ -213,7 +252,7 @@ bool usable(float f) {
 
 /// Texels (or texels per pixel) in 1/65536 texel.
 int64_t toFixed(float f) {
-    return std::llround(double(std::clamp(f, -1e6f, 1e6f)) * 65536.0);
+    return int64_t(std::floor(double(std::clamp(f, -1e6f, 1e6f)) * 65536.0 + 0.5));
 }
 
 } // namespace spans
