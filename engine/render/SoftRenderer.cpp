@@ -41,6 +41,17 @@ raster::IRect coveredPixels(Vec2 p0, Vec2 p1, float H) {
     return raster::IRect{x0, y0, x1, y1};
 }
 
+/// The bottom-left, bottom-right, top-right and top-left corners of a quad of `size` units placed
+/// by `m`, in the pixels of a target `H` high, with their texture coordinates (none: 0).
+void placeQuad(raster::Corner (&q)[4], Size size, const AffineTransform& m, float H, const Vec2* uv,
+               raster::Pixel color) {
+    const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(local[i]);
+        q[i] = raster::Corner{p.x, H - p.y, uv ? uv[i].x : 0, uv ? uv[i].y : 0, color};
+    }
+}
+
 /// Rows per band: enough that a band's share of each call's set-up stays small, few enough that
 /// the threads can even out.
 constexpr int kBandRows = 64;
@@ -90,6 +101,19 @@ void SoftRenderer::settleClear(const raster::IRect* cover) {
     op.color = clearColor_;
     ops_.push_back(
         std::move(op)); // recorded under the screen, which is the target whenever a clear is pending
+}
+
+SoftRenderer::Op SoftRenderer::rectOp(Op::Kind kind, raster::Blend blend, const raster::IRect& r,
+                                      raster::Pixel color, bool replaces) {
+    const raster::IRect drawn = r.intersect(clip_);
+    settleClear(replaces && !target_ ? &drawn : nullptr);
+    Op op;
+    op.kind = kind;
+    op.blend = blend;
+    op.clip = clip_;
+    op.box = op.rect = r;
+    op.color = color;
+    return op;
 }
 
 void SoftRenderer::record(Op op) {
@@ -146,16 +170,9 @@ void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource
             // One texel per pixel: a straight copy of rows.
             const bool replaces =
                 mode == raster::Blend::Copy || (mode == raster::Blend::Over && img->opaque && color.a == 255);
-            const raster::IRect drawn = at.intersect(clip_);
-            settleClear(replaces && !target_ ? &drawn : nullptr);
-            Op op;
-            op.kind = Op::Kind::Copy;
-            op.blend = mode;
-            op.clip = clip_;
-            op.box = op.rect = at;
+            Op op = rectOp(Op::Kind::Copy, mode, at, tint, replaces);
             op.sx = texels.x0, op.sy = texels.y0;
             op.mirrorX = (m.a < 0) != flipX, op.mirrorY = (m.d < 0) != flipY;
-            op.color = tint;
             op.image = std::move(img);
             record(std::move(op));
             return;
@@ -172,12 +189,8 @@ void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource
         uv[0] = {u0, v1}, uv[1] = {u1, v1}, uv[2] = {u1, v0}, uv[3] = {u0, v0};
     if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
     if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
-    const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     raster::Corner q[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = m.apply(local[i]);
-        q[i] = raster::Corner{p.x, H - p.y, uv[i].x, uv[i].y, tint};
-    }
+    placeQuad(q, size, m, H, uv, tint);
     recordPolygon(q, 4, std::move(img), texels, mode);
 }
 
@@ -190,24 +203,12 @@ void SoftRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B co
     if (m.b == 0 && m.c == 0) {
         const raster::IRect r = coveredPixels(m.apply({0, 0}), m.apply({size.width, size.height}), H);
         const bool replaces = mode == raster::Blend::Copy || (mode == raster::Blend::Over && color.a == 255);
-        const raster::IRect drawn = r.intersect(clip_);
-        settleClear(replaces && !target_ ? &drawn : nullptr);
-        Op op;
-        op.kind = Op::Kind::Fill;
-        op.blend = mode;
-        op.clip = clip_;
-        op.box = op.rect = r;
-        op.color = c;
-        record(std::move(op));
+        record(rectOp(Op::Kind::Fill, mode, r, c, replaces));
         return;
     }
     settleClear();
-    const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     raster::Corner q[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = m.apply(local[i]);
-        q[i] = raster::Corner{p.x, H - p.y, 0, 0, c};
-    }
+    placeQuad(q, size, m, H, nullptr, c);
     recordPolygon(q, 4, nullptr, {}, mode);
 }
 

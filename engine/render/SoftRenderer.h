@@ -63,6 +63,9 @@ class SoftRenderer : public Renderer {
         return raster::IRect{0, 0, targetImage_->width, targetImage_->height};
     }
     void applyClip();
+    /// A fill or a copy of the target pixels `r`, once the pending clear is settled; `replaces`
+    /// says it hides every pixel below it.
+    Op rectOp(Op::Kind kind, raster::Blend blend, const raster::IRect& r, raster::Pixel color, bool replaces);
     void record(Op op);
     void recordPolygon(const raster::Corner* corners, int count, std::shared_ptr<const raster::Image> image,
                        const raster::IRect& texels, raster::Blend blend);
