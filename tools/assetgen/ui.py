@@ -533,13 +533,19 @@ def pick_slot():
     return s
 
 
-def count_badge(d=36):
+def ringed_disc(d, inset, light, stops, ring, ring_gap, ring_width):
+    """A disc lit from its top left (`light` sets how far), with a ring around it: surface, context, centre."""
     s, ctx = gfx.surface(d, d)
-    c, r = d / 2, d / 2 - 1.5
+    c, r = d / 2, d / 2 - inset
     gfx.circle(ctx, c, c, r)
-    ctx.set_source(gfx.radial(c - 4, c - 5, 1, c, c, r, [(0, "#ffffff"), (1, "#ffe27a")]))
+    ctx.set_source(gfx.radial(c - light, c - light * 1.25, light / 4, c, c, r, stops))
     ctx.fill()
-    gfx.outline_circle(ctx, c, c, r + 1, "#c27800", 2.2)
+    gfx.outline_circle(ctx, c, c, r + ring_gap, ring, ring_width)
+    return s, ctx, c
+
+
+def count_badge(d=36):
+    s, _, _ = ringed_disc(d, 1.5, 4, [(0, "#ffffff"), (1, "#ffe27a")], "#c27800", 1, 2.2)
     return s
 
 
@@ -856,12 +862,7 @@ def start_bar(bg):
 
 
 def debug_button(d=64):
-    s, ctx = gfx.surface(d, d)
-    c, r = d / 2, d / 2 - 3
-    gfx.circle(ctx, c, c, r)
-    ctx.set_source(gfx.radial(c - 8, c - 10, 2, c, c, r, [(0, "#8a8a9a"), (1, "#33333f")]))
-    ctx.fill()
-    gfx.outline_circle(ctx, c, c, r + 1.5, "#ffd84a", 3)
+    s, ctx, c = ringed_disc(d, 3, 8, [(0, "#8a8a9a"), (1, "#33333f")], "#ffd84a", 1.5, 3)
     # a little bug
     gfx.ellipse(ctx, c, c + 4, 10, 13)
     set_col(ctx, "#ffd84a")
