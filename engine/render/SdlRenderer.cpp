@@ -157,8 +157,15 @@ bool SdlRenderer::snappedRect(float x0, float y0, float x1, float y1, SDL_FRect&
     return true;
 }
 
+AffineTransform SdlRenderer::shifted(AffineTransform m) const {
+    if (!target_) m.tx += screenShift_.x, m.ty += screenShift_.y;
+    return m;
+}
+
 void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource, Size size,
-                              const AffineTransform& m, Color4B color, BlendMode blend, bool flipX, bool flipY) {
+                              const AffineTransform& designTransform, Color4B color, BlendMode blend, bool flipX,
+                              bool flipY) {
+    const AffineTransform m = shifted(designTransform);
     SDL_Texture* t = tex.getSdlTexture();
     if (!t || (color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     ++drawCalls_;
@@ -205,10 +212,11 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
     SDL_RenderGeometry(renderer_, t, sdlVertices_.data(), int(sdlVertices_.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B color, BlendMode blend) {
+void SdlRenderer::drawSolidRect(Size size, const AffineTransform& designTransform, Color4B color, BlendMode blend) {
     if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     const float H = targetHeight();
-    if (m.b == 0 && m.c == 0) {
+    if (designTransform.b == 0 && designTransform.c == 0) {
+        const AffineTransform m = shifted(designTransform);
         Vec2 p0 = m.apply({0, 0}), p1 = m.apply({size.width, size.height});
         SDL_FRect r;
         if (!snappedRect(std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::max(p0.x, p1.x),
@@ -223,12 +231,19 @@ void SdlRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B col
     }
     Vec2 c[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     scratch_.clear();
-    for (int i : {0, 1, 2, 0, 2, 3}) scratch_.push_back(Vertex{m.apply(c[i]), color, {}});
+    for (int i : {0, 1, 2, 0, 2, 3}) scratch_.push_back(Vertex{designTransform.apply(c[i]), color, {}});
     drawTriangles(scratch_, nullptr, blend);
 }
 
-void SdlRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) {
-    if (vertices.size() < 3) return;
+void SdlRenderer::drawTriangles(const std::vector<Vertex>& designVertices, Texture* tex, BlendMode blend) {
+    if (designVertices.size() < 3) return;
+    const std::vector<Vertex>* source = &designVertices;
+    if (!target_ && (screenShift_.x != 0 || screenShift_.y != 0)) {
+        shiftedVertices_ = designVertices;
+        for (auto& v : shiftedVertices_) v.pos = v.pos + screenShift_;
+        source = &shiftedVertices_;
+    }
+    const std::vector<Vertex>& vertices = *source;
     SDL_Texture* t = tex ? tex->getSdlTexture() : nullptr;
     if (tex && !t) return;
     ++drawCalls_;
@@ -268,7 +283,8 @@ void SdlRenderer::applyClip() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& c = clips_.back();
+    Rect c = clips_.back();
+    if (!target_) c.origin = c.origin + screenShift_;
     const float H = targetHeight();
     int x0 = int(std::floor(c.getMinX())), x1 = int(std::ceil(c.getMaxX()));
     int y0 = int(std::floor(H - c.getMaxY())), y1 = int(std::ceil(H - c.getMinY()));
@@ -325,10 +341,11 @@ PixelImage SdlRenderer::readPixels() {
                 std::memcpy(&img.rgba[size_t(y) * size_t(w) * 4],
                             static_cast<uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch), size_t(w) * 4);
         } else {
-            float scale = std::min(float(ow) / float(w), float(oh) / float(h));
-            SDL_Rect box{0, 0, std::clamp(int(float(w) * scale), 1, ow), std::clamp(int(float(h) * scale), 1, oh)};
-            box.x = (ow - box.w) / 2;
-            box.y = (oh - box.h) / 2;
+            Rect r = platform::Letterbox::fit(design_, ow, oh, ow, oh).pixelRect();
+            SDL_Rect box{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)),
+                         std::clamp(int(std::lround(r.size.width)), 1, ow), std::clamp(int(std::lround(r.size.height)), 1, oh)};
+            box.w = std::min(box.w, ow - box.x);
+            box.h = std::min(box.h, oh - box.y);
             SDL_Surface* out =
                 SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
             SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
@@ -400,7 +417,8 @@ WindowRenderer::WindowRenderer(Size design, const WindowOptions& o) : SdlRendere
         return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_RenderSetLogicalSize(r, int(design.width), int(design.height));
+    // No SDL logical size: with one set, SDL rewrites mouse and finger events itself, and the
+    // letterbox would have two owners. The frame's viewport and scale come from letterbox().
     adopt(r);
 }
 
@@ -414,7 +432,24 @@ WindowRenderer::~WindowRenderer() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+void WindowRenderer::beginFrame(Color4B clear) {
+    // Only a scale goes to SDL: with a viewport or a logical size, SDL would rewrite (and clamp) the
+    // finger events itself. The letterbox's offset moves what is drawn instead.
+    platform::Letterbox box = letterbox();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, box.scale, box.scale);
+    screenShift_ = Vec2(float(box.offsetX), -float(box.offsetY));
+    SdlRenderer::beginFrame(clear);
+}
+
 void WindowRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+
+platform::Letterbox WindowRenderer::letterbox() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = ww, dh = wh;
+    return platform::Letterbox::fit(design_, ww, wh, dw, dh);
+}
 
 void WindowRenderer::toggleFullscreen() {
     if (!window_) return;
@@ -423,12 +458,6 @@ void WindowRenderer::toggleFullscreen() {
 
 bool WindowRenderer::isFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-Vec2 WindowRenderer::windowToDesign(int x, int y) const {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
-    return Vec2(lx, design_.height - ly);
 }
 
 uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }

@@ -1,6 +1,7 @@
 // The SDL_Renderer backends: a letterboxed window, and the same drawing on an offscreen surface.
 #pragma once
 
+#include "engine/platform/Letterbox.h"
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -46,6 +47,8 @@ protected:
     /// The rectangle with corners (x0, y0) and (x1, y1) (target units, y down) on whole pixels; false
     /// when nothing of it is left.
     bool snappedRect(float x0, float y0, float x1, float y1, SDL_FRect& out) const;
+    /// A design transform moved to where the design area sits on the current target.
+    AffineTransform shifted(AffineTransform m) const;
 
     Size design_;
     SDL_Renderer* renderer_ = nullptr;
@@ -53,6 +56,9 @@ protected:
     std::vector<Rect> screenClips_; ///< the screen's clips while a render texture is the target
     std::vector<Vertex> scratch_;
     std::vector<SDL_Vertex> sdlVertices_;
+    std::vector<Vertex> shiftedVertices_;
+    /// Where the design area's bottom-left sits on the screen, in design units (the letterbox bars).
+    Vec2 screenShift_{0, 0};
     Texture* target_ = nullptr;
     float pixelScale_ = 1; ///< screen pixels per design unit
     PixelImage lastFrame_;
@@ -76,11 +82,12 @@ public:
     WindowRenderer(Size design, const WindowOptions& options);
     ~WindowRenderer() override;
     bool ok() const { return window_ && renderer_; }
+    void beginFrame(Color4B clear) override;
     void endFrame() override;
     void toggleFullscreen();
     bool isFullscreen() const;
-    /// Converts window coordinates (pixels, y down) of a mouse event to design coordinates.
-    Vec2 windowToDesign(int x, int y) const;
+    /// Where the design area sits in the window as it is now: what is drawn and what input maps to.
+    platform::Letterbox letterbox() const;
     SDL_Window* window() const { return window_; }
     uint32_t windowId() const;
 

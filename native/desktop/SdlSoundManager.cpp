@@ -127,12 +127,14 @@ void SdlSoundManager::setEffectState(bool on) {
 }
 
 void SdlSoundManager::pauseAll() {
+    paused_ = true;
     if (!device_) return;
     Mix_PauseMusic();
     Mix_Pause(-1);
 }
 
 void SdlSoundManager::resumeAll() {
+    paused_ = false;
     if (!device_) return;
     Mix_ResumeMusic();
     Mix_Resume(-1);

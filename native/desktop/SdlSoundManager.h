@@ -34,6 +34,8 @@ class SdlSoundManager : public SoundManager {
     /// Pauses everything that sounds (the window lost focus).
     void pauseAll();
     void resumeAll();
+    /// Between pauseAll and resumeAll.
+    bool isPaused() const { return paused_; }
     /// Stops all sound and closes the device; later calls play nothing.
     void release();
 
@@ -65,6 +67,7 @@ class SdlSoundManager : public SoundManager {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> warned_;
     int effectsStarted_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace native::desktop

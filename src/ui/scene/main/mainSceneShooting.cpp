@@ -69,9 +69,17 @@ void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
         }
         break;
     }
-    case ui::TouchEventType::Moved:
     case ui::TouchEventType::Canceled:
-        // The finger stays where the touch began; a cancelled touch leaves finger and hold as they are.
+        // A touch taken away (the window lost focus) lifts the finger and lets the held ball go
+        // without a flick, so no finger is left behind in the field.
+        select_ball.reset();
+        if (figer) {
+            figer->removeFromParent();
+            figer.reset();
+        }
+        break;
+    case ui::TouchEventType::Moved:
+        // The finger stays where the touch began.
         break;
     }
 }

@@ -1,0 +1,69 @@
+// The window's main loop: SDL events, one game frame, drawing, and pacing to 60 frames a second.
+#pragma once
+
+#include "engine/platform/WindowInput.h"
+
+#include <atomic>
+#include <functional>
+
+namespace engine {
+class Director;
+class WindowRenderer;
+} // namespace engine
+
+namespace engine::platform {
+
+/// Runs the game in its window. Real time passes, clamped so that a stall (a dragged window, a
+/// debugger) does not become one huge step. While the window is not focused, or hidden, every touch
+/// is lifted and the game is paused (sound included, through onActiveChanged); coming back resumes
+/// exactly what ran before.
+class WindowLoop {
+public:
+    /// What the owner of the loop adds to each frame.
+    struct Hooks {
+        /// Before each unpaused frame's game step, with its time step.
+        std::function<void(double dt)> beforeFrame;
+        /// After each frame: true ends the loop.
+        std::function<bool()> quitRequested;
+        /// The window became inactive (false) or active again (true).
+        std::function<void(bool active)> onActiveChanged;
+    };
+
+    WindowLoop(WindowRenderer& window, Director& director, Hooks hooks);
+    WindowInput& input() { return input_; }
+    WindowRenderer& window() { return window_; }
+
+    /// One frame: pending events, the game step, drawing, pacing. False once the loop is to end (the
+    /// window closed, the director's end request, or the quit hook).
+    bool runFrame();
+    /// Runs frames until runFrame says to stop or `interrupted` is set.
+    void run(const std::atomic<bool>& interrupted);
+
+    /// Every frame exactly 1/60 s, unpaced, with background decodes finished first: the window's
+    /// real event path at the pace of a headless run (for tests).
+    void setFixedStep(bool fixed) { fixedStep_ = fixed; }
+    /// Whether the window has focus and is shown.
+    bool isActive() const { return focused_ && shown_; }
+    /// Game time of the frames run while not paused.
+    double gameTime() const { return gameTime_; }
+    /// Frames run so far.
+    long frames() const { return frames_; }
+
+private:
+    void handleWindowEvent(int event);
+    void updateActive();
+
+    WindowRenderer& window_;
+    Director& director_;
+    Hooks hooks_;
+    WindowInput input_;
+    bool quit_ = false;
+    bool focused_ = true, shown_ = true;
+    bool suspended_ = false, pausedBySuspend_ = false;
+    bool fixedStep_ = false;
+    double gameTime_ = 0;
+    long frames_ = 0;
+    uint64_t last_ = 0;
+};
+
+} // namespace engine::platform

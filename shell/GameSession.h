@@ -1,0 +1,59 @@
+// One run of the game as the options ask: start-up, the chosen mode (window, headless, script, demo)
+// and one clean-up that runs on every way out.
+#pragma once
+
+#include "shell/Options.h"
+
+#include <iosfwd>
+#include <memory>
+
+namespace engine {
+class WindowRenderer;
+namespace platform {
+class WindowLoop;
+}
+} // namespace engine
+
+namespace shell {
+
+class AutoPlayer;
+
+/// Starting the session opens the window (or the headless renderer), installs the desktop services
+/// and runs the system's entry point; destroying it releases all of that again.
+class GameSession {
+public:
+    GameSession(const Options& options, std::ostream& out, std::ostream& err);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Whether start-up succeeded; otherwise exitCode() says why (1: no display, the game could not
+    /// start).
+    bool started() const { return started_; }
+    int exitCode() const { return rc_; }
+    /// Runs the chosen mode to its end, saves the screenshot if asked, and returns the exit code.
+    int run();
+
+    /// The window's loop (window runs only): what run() drives, and what the window tests step.
+    engine::platform::WindowLoop* windowLoop() { return loop_.get(); }
+    /// The demo player, when --autoplay asked for one.
+    AutoPlayer* autoPlayer() { return player_.get(); }
+
+private:
+    bool openWindow();
+    int runScript();
+    int runHeadless();
+    int runWindow();
+
+    Options o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool started_ = false;
+    bool servicesInstalled_ = false;
+    int rc_ = 0;
+    engine::WindowRenderer* window_ = nullptr;
+    std::unique_ptr<AutoPlayer> player_;
+    std::unique_ptr<engine::platform::WindowLoop> loop_;
+};
+
+} // namespace shell
