@@ -47,8 +47,8 @@ ASSETS_BUILD ?= $(BUILD)/assets
 assets:
 	@bash tools/assetgen/install-deps.sh
 	@/usr/bin/python3 tools/assetgen/assetgen.py --root . --build $(ASSETS_BUILD)
-	@echo "Changed by this run (git status of res/ and src/framework/debug):"
-	@git status --short -- res src/framework/debug
+	@echo "Changed by this run (git status of res/, dist/icons and src/framework/debug):"
+	@git status --short -- res dist/icons src/framework/debug
 
 format:
 	find engine native shell src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
