@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowIcon.h"
 #include "native/Clock.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
@@ -15,6 +16,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/Options.h"
+#include "shell/ResourceRoot.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
 #include "shell/SystemMain.h"
@@ -25,7 +27,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 namespace shell {
@@ -82,12 +83,6 @@ std::string displayMissing() {
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wl || !*wl)) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return "";
-}
-
-std::string resourceRoot() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("res", ec)) return std::filesystem::current_path(ec).string();
-    return PIPPALO_SOURCE_DIR;
 }
 
 /// The window's event loop; returns when the player closes the window, on a signal, or after the
@@ -202,6 +197,12 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         s.serverPort = std::atoi(o.server.c_str() + colon + 1);
     }
 
+    ResourceSearch assets = findResourceRoot();
+    if (assets.root.empty()) {
+        err << "pippalo: " << assets.error() << '\n';
+        return 1;
+    }
+
     Director* d = Director::getInstance();
     d->reset();
     Size design(640, float(o.height));
@@ -244,12 +245,13 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return 1;
         }
         window = w.get();
+        setWindowIcon(window->window(), assets.root + "/res/images/app_icon.png");
         d->setRenderer(std::move(w));
     }
 
     FileUtils& files = FileUtils::getInstance();
     files.reset();
-    files.setResourceRoot(resourceRoot());
+    files.setResourceRoot(assets.root);
     files.setWritablePath(native::desktop::dataDir());
     if (o.clock)
         native::Clock::getInstance().startAt(*o.clock);
