@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 HEIGHT ?= 960
 
-.PHONY: all deps build run test test-fast test-asan bench assets format clean
+.PHONY: all deps build run test test-fast test-asan bench assets format install clean
 
 all: build
 
@@ -47,10 +47,16 @@ ASSETS_BUILD ?= $(BUILD)/assets
 assets:
 	@bash tools/assetgen/install-deps.sh
 	@/usr/bin/python3 tools/assetgen/assetgen.py --root . --build $(ASSETS_BUILD)
-	@echo "Changed by this run (git status of res/ and src/framework/debug):"
-	@git status --short -- res src/framework/debug
+	@echo "Changed by this run (git status of res/, dist/icons and src/framework/debug):"
+	@git status --short -- res dist/icons src/framework/debug
 
-format:
+# Installs the game under PREFIX as a desktop game: bin/pippalo, its assets in share/pippalo, the
+# desktop entry, the icons and the AppStream metainfo. DESTDIR stages it for a package.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+format: deps
 	find engine native shell src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowIcon.h"
 #include "native/Clock.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
@@ -16,6 +17,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/BackControl.h"
+#include "shell/ResourceRoot.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
 #include "shell/SystemMain.h"
@@ -26,7 +28,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 namespace shell {
@@ -54,12 +55,6 @@ std::string displayMissing() {
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     if ((!x || !*x) && (!wl || !*wl)) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return "";
-}
-
-std::string resourceRoot() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("res", ec)) return std::filesystem::current_path(ec).string();
-    return PIPPALO_SOURCE_DIR;
 }
 
 /// The signal handlers of a run, restored when it ends.
@@ -99,6 +94,13 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         s.serverPort = std::atoi(o_.server.c_str() + colon + 1);
     }
 
+    ResourceSearch assets = findResourceRoot();
+    if (assets.root.empty()) {
+        err_ << "pippalo: " << assets.error() << '\n';
+        rc_ = 1;
+        return;
+    }
+
     Director* d = Director::getInstance();
     d->reset();
     if (o_.headless)
@@ -106,11 +108,12 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     else if (!openWindow()) {
         rc_ = 1;
         return;
-    }
+    } else
+        setWindowIcon(window_->window(), assets.root + "/res/images/app_icon.png");
 
     FileUtils& files = FileUtils::getInstance();
     files.reset();
-    files.setResourceRoot(resourceRoot());
+    files.setResourceRoot(assets.root);
     files.setWritablePath(native::desktop::dataDir());
     if (o_.clock)
         native::Clock::getInstance().startAt(*o_.clock);

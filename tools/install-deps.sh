@@ -10,6 +10,7 @@ PACKAGES=(
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format desktop-file-utils appstream
 )
 # The libFuzzer targets (cmake -DPIPPALO_FUZZ=ON) need clang and its runtime libraries.
 if [ "${PIPPALO_FUZZ:-OFF}" = "ON" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates every asset under res/ (and the debug button of the framework): atlases, images, bitmap
-fonts, the black-hole armature, music and sound effects, and the UI panels.
+fonts, the black-hole armature, music and sound effects, and the UI panels; and the desktop icons
+under dist/icons.
 
 Everything is drawn from fixed seeds, so a second run writes the same bytes and changes nothing.
 A contact sheet of every frame and image is written to the build folder for review.
@@ -15,6 +16,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import appicon  # noqa: E402
 import audio  # noqa: E402
 import backgrounds  # noqa: E402
 import field  # noqa: E402
@@ -275,6 +277,8 @@ def main():
         a.write(out)
     step("images")
     images(out)
+    step("application icon")
+    appicon.write(out)
     step("armature and panels")
     out.json("res/images/xuanzhuan.ExportJson", armature())
     all_panels = panels.all_panels()

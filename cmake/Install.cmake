@@ -1,0 +1,20 @@
+# What `cmake --install` puts under the prefix, as a Linux desktop game is laid out: the executable in
+# bin/, its assets in share/pippalo/ (found from the executable's own place, see shell/ResourceRoot.h),
+# and the desktop entry, the icons of the hicolor theme and the AppStream metainfo where desktops and
+# software centres look for them.
+set(PIPPALO_APP_ID org.pippalo.Pippalo)
+set(PIPPALO_ICON_SIZES 16 24 32 48 64 128 256 512)
+
+if(TARGET pippalo)
+    install(TARGETS pippalo RUNTIME DESTINATION bin)
+endif()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/res DESTINATION share/pippalo)
+# The framework's debug button is looked up by its path in the source tree.
+install(FILES ${CMAKE_SOURCE_DIR}/src/framework/debug/brenqist_debugbutton.png
+        DESTINATION share/pippalo/src/framework/debug)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${PIPPALO_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/${PIPPALO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+foreach(n ${PIPPALO_ICON_SIZES})
+    install(FILES ${CMAKE_SOURCE_DIR}/dist/icons/${n}x${n}.png DESTINATION share/icons/hicolor/${n}x${n}/apps
+            RENAME ${PIPPALO_APP_ID}.png)
+endforeach()
