@@ -146,7 +146,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
         } else if (v == "frames") {
             long f;
             if (n != 1 || !toCount(c.args[0], f)) return bad("frames takes a whole number of frames");
-        } else if (v == "tap" || v == "press") {
+        } else if (v == "tap" || v == "press" || v == "where") {
             if (n != 1) return bad(v + " takes one node name");
         } else if (v == "touch" || v == "move" || v == "up") {
             if (n != 2 || !numbers(0, 2)) return bad(v + " takes two numbers, X and Y");
@@ -336,6 +336,12 @@ int ScriptRunner::execute(const Command& c) {
             return fail(c, "expected a screenshot in " + c.args[0] + " got nothing saved");
     } else if (v == "echo") {
         out_ << c.rest << '\n';
+        out_.flush();
+    } else if (v == "where") {
+        engine::Node* n = findTopmostVisible(scene, c.args[0]);
+        if (!n) return fail(c, "expected a visible " + c.args[0] + " got none");
+        Vec2 p = centreOf(*n);
+        out_ << c.args[0] << ' ' << std::lround(p.x) << ' ' << std::lround(p.y) << '\n';
         out_.flush();
     }
     return OK;

@@ -11,6 +11,8 @@ PACKAGES=(
   libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format desktop-file-utils appstream
+  # The window's end-to-end test: a real X display, real clicks, and the store read back.
+  xvfb xdotool sqlite3
 )
 # The libFuzzer targets (cmake -DPIPPALO_FUZZ=ON) need clang and its runtime libraries.
 if [ "${PIPPALO_FUZZ:-OFF}" = "ON" ]; then

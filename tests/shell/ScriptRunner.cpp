@@ -80,11 +80,12 @@ frames 3
 clock +3600
 echo "all  #fine"
 echo done
+where btn_add
 dump
 dump )" + dumpFile + R"(
 screenshot )" + shot + "\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("all  #fine\ndone\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("all  #fine\ndone\nbtn_add 320 360\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Tally \"tally\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("text=\"7\""), std::string::npos) << r.out;
     std::ifstream tree(dumpFile);
