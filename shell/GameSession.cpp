@@ -143,7 +143,10 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     if (window_) {
         platform::WindowLoop::Hooks hooks;
         hooks.beforeFrame = [this](double dt) {
-            if (player_) player_->step(dt);
+            if (!player_) return;
+            player_->step(dt);
+            // Once the demo player has stopped, the mouse and the fingers are the player's again.
+            loop_->input().setPointerBlocked(!player_->stopped());
         };
         hooks.quitRequested = [this] {
             if (player_ && o_.games && player_->stopped()) return true;

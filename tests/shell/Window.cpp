@@ -106,9 +106,37 @@ TEST_P(EveryWindowSize, ClicksLandOnTheDrawnControls) {
     ASSERT_TRUE(w.click("btn_Pause"));
     ASSERT_TRUE(w.waitFor("btn_retire")) << "the pause button opens the pause view";
     EXPECT_TRUE(game()->isPause);
+    ASSERT_TRUE(w.click("btn_seoff"));
+    EXPECT_FALSE(native::SoundManager::getInstance()->getEffectState());
+    ASSERT_TRUE(w.click("btn_seon"));
+    EXPECT_TRUE(native::SoundManager::getInstance()->getEffectState());
     ASSERT_TRUE(w.click("btn_close"));
     ASSERT_TRUE(w.until([&] { return !w.visible("btn_retire"); }));
     EXPECT_FALSE(game()->isPause) << "the pause view's close button resumes";
+
+    // The end of the game, two clock seconds on: OK on the result goes back to the prop selection.
+    game()->time = 2;
+    ASSERT_TRUE(w.waitFor("btn_tw")) << "the result";
+    ASSERT_TRUE(w.click("btn_ok"));
+    ASSERT_TRUE(w.until([] { return props() != nullptr; }));
+    ASSERT_TRUE(w.waitFor("btn_addPower"));
+    ASSERT_TRUE(w.click("btn_addPower"));
+    ASSERT_TRUE(w.waitFor("btn_ok")) << "the + button opens the refill";
+    ASSERT_TRUE(w.click("btn_close"));
+    ASSERT_TRUE(w.until([&] { return !w.visible("btn_ok"); }));
+    ASSERT_TRUE(w.click("btn_back"));
+    ASSERT_TRUE(w.waitFor("btn_moreGame")) << "back on the title";
+}
+
+// Giving a game up from its pause view.
+TEST(Window, RetireLeavesTheGameForThePropSelection) {
+    WindowGame w(1200, 900);
+    agreeToTerms(w);
+    startGame(w);
+    ASSERT_TRUE(w.click("btn_Pause"));
+    ASSERT_TRUE(w.waitFor("btn_retire"));
+    ASSERT_TRUE(w.click("btn_retire"));
+    EXPECT_TRUE(w.until([] { return props() != nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, EveryWindowSize,
