@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/WindowIcon.h"
@@ -21,8 +22,6 @@
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
 #include "shell/SystemMain.h"
-
-#include <SDL.h>
 
 #include <atomic>
 #include <cmath>
@@ -41,20 +40,6 @@ constexpr double FRAME = 1.0 / 60.0;
 std::atomic<bool> g_interrupted{false};
 void onSignal(int) {
     g_interrupted = true;
-}
-
-bool explicitVideoDriver() {
-    const char* v = std::getenv("SDL_VIDEODRIVER");
-    return v && *v;
-}
-
-/// Why no window can be opened without even trying (trying prints noise of the display libraries).
-std::string displayMissing() {
-    if (explicitVideoDriver()) return "";
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!wl || !*wl)) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return "";
 }
 
 /// The signal handlers of a run, restored when it ends.
@@ -173,37 +158,13 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
 }
 
 bool GameSession::openWindow() {
-    std::string why;
-    setWarningSink([&why](const std::string& w) {
-        std::string line = w.rfind("no display: ", 0) == 0 ? w.substr(12) : w;
-        why += (why.empty() ? "" : "; ") + line;
-    });
     WindowOptions wo;
     wo.title = "Pippalo";
     wo.fullscreen = o_.fullscreen;
-    std::unique_ptr<WindowRenderer> w;
-    if (std::string reason = displayMissing(); !reason.empty())
-        why = reason;
-    else {
-        // With only an X display, trying Wayland first just prints the Wayland library's noise.
-        const char* wl = std::getenv("WAYLAND_DISPLAY");
-        if (!explicitVideoDriver() && (!wl || !*wl)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        w = createWindowRenderer(Size(640, float(o_.height)), wo);
-    }
-    setWarningSink({});
-    // SDL falls back to its offscreen driver when nothing else works: that is no display either.
-    if (w && !explicitVideoDriver()) {
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver == "offscreen" || driver == "dummy") {
-            w.reset();
-            const char* x = std::getenv("DISPLAY");
-            why = x && *x ? std::string("cannot connect to the display \"") + x + "\""
-                          : "only SDL's " + driver + " video driver is available";
-        }
-    }
+    std::string why;
+    std::unique_ptr<WindowRenderer> w = platform::openGameWindow(Size(640, float(o_.height)), wo, why);
     if (!w) {
         err_ << "pippalo: no display found (" << why << "); run with --headless to play without a window.\n";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     window_ = w.get();
@@ -220,7 +181,7 @@ GameSession::~GameSession() {
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));
     setCallbackErrorHandler({});
     SceneRegistry::getInstance().clear();
-    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_) platform::closeVideo();
 }
 
 int GameSession::run() {
