@@ -32,7 +32,7 @@ void MemoryPreferenceStore::setStringForKey(const std::string& key, const std::s
     values_[key] = value;
 }
 
-std::map<std::string, std::string> MemoryPreferenceStore::entries() const {
+std::map<std::string, std::string> MemoryPreferenceStore::entries() {
     std::lock_guard lock(mutex_);
     return values_;
 }

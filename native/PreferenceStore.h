@@ -25,6 +25,8 @@ class PreferenceStore {
     virtual void flush() {}
     /// Ends the store's use of its file; later calls still answer from memory.
     virtual void close() {}
+    /// Every stored key with its value, in key order.
+    virtual std::map<std::string, std::string> entries() = 0;
 };
 
 /// A store that lives in memory only: for tests, and the fallback when no file can be used.
@@ -32,8 +34,7 @@ class MemoryPreferenceStore : public PreferenceStore {
   public:
     std::string getStringForKey(const std::string& key) override;
     void setStringForKey(const std::string& key, const std::string& value) override;
-    /// Every key and value, in key order.
-    std::map<std::string, std::string> entries() const;
+    std::map<std::string, std::string> entries() override;
 
   private:
     mutable std::mutex mutex_;

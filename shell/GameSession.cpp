@@ -11,6 +11,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/WindowIcon.h"
 #include "native/Clock.h"
+#include "native/PreferenceStore.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
 #include "native/desktop/DesktopServices.h"
@@ -18,6 +19,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/BackControl.h"
+#include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
@@ -26,7 +28,10 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace shell {
@@ -64,6 +69,7 @@ private:
 
 GameSession::GameSession(const Options& options, std::ostream& out, std::ostream& err)
     : o_(options), out_(out), err_(err) {
+    if (!o_.replay.empty() && !loadReplay()) return;
     native::Settings& s = native::settings();
     s = native::Settings{};
     s.debugTag = o_.debug;
@@ -104,6 +110,8 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         native::Clock::getInstance().startAt(*o_.clock);
     else
         native::Clock::getInstance().useSystemClock();
+    // A recorded run's calendar moves with game time, so that its replay sees the same dates.
+    if (!o_.record.empty() && !o_.clock) native::Clock::getInstance().startAt(native::Clock::getInstance().now());
     setCallbackErrorHandler([this](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -115,6 +123,11 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     });
     native::desktop::installDesktopServices();
     servicesInstalled_ = true;
+    if (replay_) {
+        for (auto& [k, v] : replay_->profile) native::PreferenceStore::getInstance()->setStringForKey(k, v);
+        playback_ = std::make_unique<ReplayPlayback>(*replay_);
+    }
+    if (!o_.record.empty() && !startRecording()) return;
     SceneRegistry::getInstance().clear();
     try {
         runSystemMain();
@@ -134,10 +147,12 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
             loop_->input().setPointerBlocked(!player_->stopped());
         };
         hooks.quitRequested = [this] {
+            if (!afterFrame()) return true;
             if (player_ && o_.games && player_->stopped()) return true;
             return o_.seconds && loop_->gameTime() >= *o_.seconds;
         };
-        hooks.onActiveChanged = [](bool active) {
+        hooks.onActiveChanged = [this](bool active) {
+            if (recorder_) recorder_->window(active);
             auto* sound = dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
             if (!sound) return;
             if (active)
@@ -145,14 +160,23 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
             else
                 sound->pauseAll();
         };
+        hooks.onStep = [this](double dt) {
+            if (recorder_) recorder_->frame(dt);
+        };
+        if (playback_)
+            hooks.recordedStep = [this, d](double& dt) { return playback_->nextFrame(*d, replaySuspension_, dt); };
         loop_ = std::make_unique<platform::WindowLoop>(*window_, *d, std::move(hooks));
         auto& input = loop_->input();
         // The demo player's finger is the only one while it plays; so is its hand on the back key.
         input.setPointerBlocked(player_ != nullptr);
         input.onBack = [this, d] {
-            if (player_ && !player_->stopped()) return;
+            if ((player_ && !player_->stopped()) || playback_) return;
             tapBackControl(d->getRunningScene(), d->getEventDispatcher());
         };
+        // A replay is watched, not played; a recording waits for background decodes, so that its
+        // replay loads on the same frames.
+        if (playback_) input.setPointerBlocked(true);
+        loop_->setWaitForDecodes(recorder_ != nullptr);
     }
     started_ = true;
 }
@@ -172,7 +196,72 @@ bool GameSession::openWindow() {
     return true;
 }
 
+bool GameSession::loadReplay() {
+    auto rec = std::make_unique<Recording>();
+    std::string error;
+    if (!Recording::load(o_.replay, *rec, error)) {
+        err_ << error << '\n';
+        rc_ = 2;
+        return false;
+    }
+    // The recorded profile goes into a folder of its own: a replay never touches the player's.
+    std::string base = std::filesystem::temp_directory_path().string() + "/pippalo-replay-XXXXXX";
+    std::vector<char> tmpl(base.begin(), base.end());
+    tmpl.push_back('\0');
+    if (!mkdtemp(tmpl.data())) {
+        err_ << "replay: cannot make a folder for the recorded profile: " << std::strerror(errno) << '\n';
+        rc_ = 1;
+        return false;
+    }
+    replayDir_ = tmpl.data();
+    o_.dataDir = replayDir_;
+    o_.height = rec->height;
+    o_.clock = rec->clock;
+    o_.sandboxStore = rec->sandboxStore;
+    replay_ = std::move(rec);
+    return true;
+}
+
+bool GameSession::startRecording() {
+    recorder_ = std::make_unique<ReplayRecorder>(o_.record, o_.height, native::Clock::getInstance().now(),
+                                                 o_.sandboxStore, native::PreferenceStore::getInstance()->entries());
+    if (!recorder_->ok()) {
+        err_ << "pippalo: cannot write the recording " << o_.record << ": " << std::strerror(errno) << '\n';
+        recorder_.reset();
+        rc_ = 1;
+        return false;
+    }
+    Director::getInstance()->getEventDispatcher().setInputObserver(
+        [this](const engine::InputEvent& e) { recorder_->input(e); });
+    return true;
+}
+
+bool GameSession::afterFrame() {
+    engine::Node* scene = Director::getInstance()->getRunningScene();
+    if (recorder_)
+        if (auto r = recordWatcher_.look(scene)) recorder_->result(*r);
+    if (!playback_) return true;
+    std::string error;
+    size_t before = playback_->results().size();
+    bool same = playback_->checkResult(scene, error);
+    if (playback_->results().size() > before) {
+        const GameResult& r = playback_->results().back();
+        out_ << "replay: game " << playback_->results().size() << " over: score " << r.score << ", highest combo "
+             << r.combo << ", coins " << r.coin << '\n';
+        out_.flush();
+    }
+    if (!same) {
+        err_ << error << '\n';
+        replayDiffers_ = true;
+    }
+    return same;
+}
+
 GameSession::~GameSession() {
+    Director::getInstance()->getEventDispatcher().setInputObserver({});
+    if (recorder_ && !recorder_->finish())
+        err_ << "pippalo: the recording " << recorder_->path() << " could not be written completely\n";
+    recorder_.reset();
     loop_.reset();
     player_.reset();
     if (servicesInstalled_) native::desktop::releaseDesktopServices();
@@ -182,6 +271,10 @@ GameSession::~GameSession() {
     setCallbackErrorHandler({});
     SceneRegistry::getInstance().clear();
     if (window_) platform::closeVideo();
+    if (!replayDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(replayDir_, ec);
+    }
 }
 
 int GameSession::run() {
@@ -191,11 +284,14 @@ int GameSession::run() {
         SignalScope signals;
         if (!o_.script.empty())
             rc = runScript();
+        else if (playback_ && o_.headless)
+            rc = runReplayHeadless();
         else if (o_.headless)
             rc = runHeadless();
         else
             rc = runWindow();
         if (player_) player_->finish();
+        if (playback_ && rc == 0) rc = finishReplay();
     }
     if (!o_.screenshot.empty()) {
         if (Director::getInstance()->getRenderer()->saveScreenshot(o_.screenshot))
@@ -231,16 +327,50 @@ int GameSession::runHeadless() {
             // Nothing else plays a headless run: when the player stops, so does the run, with its
             // last frame drawn for the screenshot.
             if (player_->stopped()) {
+                if (recorder_) recorder_->frame(FRAME);
                 d->mainLoop(FRAME, true);
+                afterFrame();
                 break;
             }
             player_->step(FRAME);
         }
+        if (recorder_) recorder_->frame(FRAME);
         // Background decodes finish before the next frame, so game time is not spent waiting for
         // the machine: loading takes the same frames on every machine.
         d->getTextureCache().waitForAsync();
         d->mainLoop(FRAME, frames < 0 || i == frames - 1);
+        afterFrame();
     }
+    return 0;
+}
+
+int GameSession::runReplayHeadless() {
+    Director* d = Director::getInstance();
+    long total = 0;
+    for (auto& r : replay_->records)
+        if (r.kind == ReplayRecord::Kind::Frames) total += r.count;
+    double dt = 0;
+    // As the recorded run did, each frame's background decodes finish first; only the last frame is
+    // drawn.
+    for (long i = 0; !g_interrupted && playback_->nextFrame(*d, replaySuspension_, dt); ++i) {
+        d->getTextureCache().waitForAsync();
+        d->mainLoop(dt, i == total - 1);
+        if (!afterFrame()) return 1;
+    }
+    return 0;
+}
+
+int GameSession::finishReplay() {
+    if (replayDiffers_) return 1;
+    if (g_interrupted) return 0;
+    std::string error;
+    if (!playback_->checkAllResultsSeen(error)) {
+        err_ << error << '\n';
+        return 1;
+    }
+    size_t n = playback_->results().size();
+    out_ << "replay: " << n << (n == 1 ? " game" : " games") << " as recorded"
+         << (replay_->ended ? "" : " (the recording stops short of its end)") << '\n';
     return 0;
 }
 

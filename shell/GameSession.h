@@ -2,7 +2,9 @@
 // and one clean-up that runs on every way out.
 #pragma once
 
+#include "engine/platform/GameSuspension.h"
 #include "shell/Options.h"
+#include "shell/ResultReader.h"
 
 #include <iosfwd>
 #include <memory>
@@ -17,6 +19,9 @@ class WindowLoop;
 namespace shell {
 
 class AutoPlayer;
+class ReplayPlayback;
+class ReplayRecorder;
+struct Recording;
 
 /// Starting the session opens the window (or the headless renderer), installs the desktop services
 /// and runs the system's entry point; destroying it releases all of that again.
@@ -41,9 +46,16 @@ public:
 
 private:
     bool openWindow();
+    bool loadReplay();
+    bool startRecording();
+    /// After each frame: a result that came up is recorded, or checked against the recording; false
+    /// ends the run (the replay drifted).
+    bool afterFrame();
     int runScript();
     int runHeadless();
+    int runReplayHeadless();
     int runWindow();
+    int finishReplay();
 
     Options o_;
     std::ostream& out_;
@@ -54,6 +66,13 @@ private:
     engine::WindowRenderer* window_ = nullptr;
     std::unique_ptr<AutoPlayer> player_;
     std::unique_ptr<engine::platform::WindowLoop> loop_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    ResultWatcher recordWatcher_;
+    std::unique_ptr<Recording> replay_;
+    std::unique_ptr<ReplayPlayback> playback_;
+    engine::platform::GameSuspension replaySuspension_;
+    std::string replayDir_;
+    bool replayDiffers_ = false;
 };
 
 } // namespace shell

@@ -34,6 +34,9 @@ std::string usageText() {
            "  --games N              with --autoplay: quit after N games\n"
            "  --idle                 with --autoplay: go through the menus but leave the field alone\n"
            "                         (a game nobody plays, to compare with)\n"
+           "  --record FILE          record the run (profile, clock, frames, touches, keys, results)\n"
+           "  --replay FILE          play a recording back on a copy of its profile; exit 1 when a\n"
+           "                         result differs from the recorded one, 2 for a damaged file\n"
            "\n"
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
@@ -95,6 +98,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--script",
          [&](const std::string& v) -> std::string {
              o.script = v;
+             return v.empty() ? "must name a file" : "";
+         }},
+        {"--record",
+         [&](const std::string& v) -> std::string {
+             o.record = v;
+             return v.empty() ? "must name a file" : "";
+         }},
+        {"--replay",
+         [&](const std::string& v) -> std::string {
+             o.replay = v;
              return v.empty() ? "must name a file" : "";
          }},
         {"--games",
@@ -159,6 +172,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         r.error = std::string(o.games ? "--games" : "--idle") + " needs --autoplay";
     else if (o.autoplay && !o.script.empty())
         r.error = "--autoplay and --script cannot be used together";
+    else if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty()))
+        r.error = "--replay plays a recording by itself: not with --autoplay, --script or --record";
+    else if (!o.record.empty() && !o.script.empty())
+        r.error = "--record and --script cannot be used together";
+    else if (!o.replay.empty() && !o.dataDir.empty())
+        r.error = "--replay plays on a copy of the recorded profile: not with --data-dir";
     return r;
 }
 

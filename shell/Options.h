@@ -35,6 +35,10 @@ struct Options {
     int games = 0;
     /// With autoplay: go through the menus but leave the field alone (a game nobody plays).
     bool idle = false;
+    /// Record the run (starting profile, clock, every frame's time step and input) into this file.
+    std::string record;
+    /// Play this recording back (headless as fast as possible, or in the window at its pace).
+    std::string replay;
 };
 
 /// The result of parsing: options, or an error message for the user (exit code 2).

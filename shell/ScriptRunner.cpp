@@ -5,6 +5,7 @@
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
 #include "shell/SceneInspector.h"
+#include "shell/QuotedWords.h"
 #include "shell/SceneRegistry.h"
 
 #include <algorithm>
@@ -24,52 +25,6 @@ using engine::Vec2;
 namespace {
 
 constexpr int kFinger = 0;
-
-/// A token and where the raw text after it starts.
-struct Token {
-    std::string text;
-    size_t end = 0;
-};
-
-/// Splits a line into blank-separated words; "..." quotes a word (\" and \\ inside); a # at the
-/// start of a word begins a comment. Returns false on an unclosed quote.
-bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& body) {
-    tokens.clear();
-    size_t i = 0, n = line.size();
-    size_t bodyEnd = n;
-    while (i < n) {
-        while (i < n && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i >= n) break;
-        if (line[i] == '#') {
-            bodyEnd = i;
-            break;
-        }
-        Token t;
-        if (line[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                char c = line[i++];
-                if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\'))
-                    t.text += line[i++];
-                else if (c == '"') {
-                    closed = true;
-                    break;
-                } else
-                    t.text += c;
-            }
-            if (!closed) return false;
-        } else {
-            while (i < n && !std::isspace(static_cast<unsigned char>(line[i])))
-                t.text += line[i++];
-        }
-        t.end = i;
-        tokens.push_back(std::move(t));
-    }
-    body = line.substr(0, bodyEnd);
-    return true;
-}
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");

@@ -97,6 +97,7 @@ std::vector<EventListener*> EventDispatcher::ordered(bool oneByOne, bool allAtOn
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
+    if (observer_ && !cancellingAll_) observer_(InputEvent{InputEvent::Kind::Touch, phase, id, location, KeyCode::Unknown, false});
     if (phase == TouchPhase::Began) {
         touches_[id] = Touch(id, location);
     } else {
@@ -149,6 +150,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (observer_) observer_(InputEvent{InputEvent::Kind::Key, TouchPhase::Began, 0, Vec2(), key, pressed});
     ++dispatching_;
     std::vector<EventListenerPtr> keep = listeners_;
     for (EventListener* base : ordered(false, false, true)) {
@@ -164,7 +166,10 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
     for (auto& [id, t] : touches_) down.push_back({id, t.getLocation()});
+    bool outer = !cancellingAll_;
+    cancellingAll_ = true;
     for (auto& [id, p] : down) dispatchTouch(TouchPhase::Cancelled, id, p);
+    if (outer) cancellingAll_ = false;
 }
 
 } // namespace engine

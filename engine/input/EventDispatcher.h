@@ -73,6 +73,16 @@ public:
 
 using EventListenerPtr = std::shared_ptr<EventListener>;
 
+/// One touch or key as it was fed to the dispatcher.
+struct InputEvent {
+    enum class Kind { Touch, Key } kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began;
+    int id = 0;
+    Vec2 location;
+    KeyCode key = KeyCode::Unknown;
+    bool pressed = false;
+};
+
 /// Delivers input to listeners of the running scene.
 class EventDispatcher {
 public:
@@ -93,6 +103,9 @@ public:
     size_t getActiveTouchCount() const { return touches_.size(); }
     /// Cancels every touch in progress (focus lost, scene switched).
     void cancelAllTouches();
+    /// Sees every touch and key fed in from outside, before it is delivered; the cancels of
+    /// cancelAllTouches are the engine's own and are not shown. Empty: none.
+    void setInputObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
 private:
     std::vector<EventListener*> ordered(bool touchOneByOne, bool allAtOnce, bool keyboard);
@@ -100,6 +113,8 @@ private:
     std::map<int, Touch> touches_;
     uint64_t nextOrder_ = 1;
     int dispatching_ = 0;
+    bool cancellingAll_ = false;
+    std::function<void(const InputEvent&)> observer_;
 };
 
 } // namespace engine

@@ -50,17 +50,14 @@ void WindowLoop::handleWindowEvent(int event) {
 }
 
 void WindowLoop::updateActive() {
+    if (hooks_.recordedStep) return; // a replay runs on whatever the window does
     bool active = isActive();
-    if (!active && !suspended_) {
-        suspended_ = true;
+    if (!active && !suspension_.suspended()) {
         input_.cancelAll(director_.getEventDispatcher());
-        pausedBySuspend_ = !director_.isPaused();
-        if (pausedBySuspend_) director_.pause();
+        suspension_.suspend(director_);
         if (hooks_.onActiveChanged) hooks_.onActiveChanged(false);
-    } else if (active && suspended_) {
-        suspended_ = false;
-        if (pausedBySuspend_) director_.resume();
-        pausedBySuspend_ = false;
+    } else if (active && suspension_.suspended()) {
+        suspension_.resume(director_);
         if (hooks_.onActiveChanged) hooks_.onActiveChanged(true);
     }
 }
@@ -82,8 +79,11 @@ bool WindowLoop::runFrame() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (!fixedStep_) dt = std::min(double(now - last_) / freq, MAX_STEP);
     last_ = now;
+    if (hooks_.recordedStep && !hooks_.recordedStep(dt)) quit_ = true;
+    if (quit_) return false;
     if (hooks_.beforeFrame && !director_.isPaused()) hooks_.beforeFrame(dt);
-    if (fixedStep_) director_.getTextureCache().waitForAsync();
+    if (hooks_.onStep) hooks_.onStep(dt);
+    if (fixedStep_ || waitForDecodes_) director_.getTextureCache().waitForAsync();
     director_.mainLoop(dt);
     ++frames_;
     if (!director_.isPaused()) gameTime_ += dt;
@@ -91,7 +91,7 @@ bool WindowLoop::runFrame() {
     if (director_.isEndRequested()) quit_ = true;
     if (!fixedStep_) {
         double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-        double target = suspended_ ? INACTIVE_FRAME : FRAME;
+        double target = suspension_.suspended() ? INACTIVE_FRAME : hooks_.recordedStep ? dt : FRAME;
         if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));
     }
     return !quit_;

@@ -1,6 +1,7 @@
 // The window's main loop: SDL events, one game frame, drawing, and pacing to 60 frames a second.
 #pragma once
 
+#include "engine/platform/GameSuspension.h"
 #include "engine/platform/WindowInput.h"
 
 #include <atomic>
@@ -27,6 +28,11 @@ public:
         std::function<bool()> quitRequested;
         /// The window became inactive (false) or active again (true).
         std::function<void(bool active)> onActiveChanged;
+        /// Right before every frame's game step, paused or not, with its time step.
+        std::function<void(double dt)> onStep;
+        /// Replaces real time: gives each frame's time step (the frame is then paced to it), or
+        /// false to end the loop. The window's focus then pauses nothing.
+        std::function<bool(double& dt)> recordedStep;
     };
 
     WindowLoop(WindowRenderer& window, Director& director, Hooks hooks);
@@ -42,6 +48,9 @@ public:
     /// Every frame exactly 1/60 s, unpaced, with background decodes finished first: the window's
     /// real event path at the pace of a headless run (for tests).
     void setFixedStep(bool fixed) { fixedStep_ = fixed; }
+    /// Background decodes finish before each frame, so loading takes the same frames as in a
+    /// headless run of the same input (for recordings).
+    void setWaitForDecodes(bool wait) { waitForDecodes_ = wait; }
     /// Whether the window has focus and is shown.
     bool isActive() const { return focused_ && shown_; }
     /// Game time of the frames run while not paused.
@@ -59,8 +68,9 @@ private:
     WindowInput input_;
     bool quit_ = false;
     bool focused_ = true, shown_ = true;
-    bool suspended_ = false, pausedBySuspend_ = false;
+    GameSuspension suspension_;
     bool fixedStep_ = false;
+    bool waitForDecodes_ = false;
     double gameTime_ = 0;
     long frames_ = 0;
     uint64_t last_ = 0;

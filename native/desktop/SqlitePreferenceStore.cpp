@@ -192,6 +192,25 @@ void SqlitePreferenceStore::setStringForKey(const std::string& key, const std::s
                      " (kept for this run only): " + sqlite3_errmsg(db_));
 }
 
+std::map<std::string, std::string> SqlitePreferenceStore::entries() {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, std::string> all;
+    sqlite3_stmt* q = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs;", -1, &q, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            auto text = [q](int col) {
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, col));
+                return std::string(t ? t : "", size_t(sqlite3_column_bytes(q, col)));
+            };
+            all[text(0)] = text(1);
+        }
+    }
+    sqlite3_finalize(q);
+    // What this run wrote wins: it is what the game now holds, also where the file failed.
+    for (auto& [k, v] : memory_) all[k] = v;
+    return all;
+}
+
 void SqlitePreferenceStore::flush() {
     std::lock_guard lock(mutex_);
     if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

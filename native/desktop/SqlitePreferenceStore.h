@@ -24,6 +24,7 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     std::string getStringForKey(const std::string& key) override;
     void setStringForKey(const std::string& key, const std::string& value) override;
+    std::map<std::string, std::string> entries() override;
     /// Copies the write-ahead log into the main file.
     void flush() override;
     /// Closes the file; the values stay readable and later sets are kept in memory.
