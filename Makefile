@@ -3,6 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 HEIGHT ?= 960
+# Warnings are errors in CI (CI=true, as CI services set it); WERROR=ON or OFF asks for it anywhere,
+# and both builds are then reconfigured to match. Otherwise a build folder keeps what it has (OFF
+# when new), like any CMake option.
+WERROR ?= $(if $(filter true,$(CI)),ON)
 
 .PHONY: all deps build run test test-fast test-asan bench assets format install clean
 
@@ -12,9 +16,14 @@ deps:
 	@bash tools/install-deps.sh
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIPPALO_UNITY=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIPPALO_UNITY=ON -DPIPPALO_WERROR=$(or $(WERROR),OFF)
+
+# Reconfigures a build folder whose PIPPALO_WERROR differs from a WERROR given.
+werror-matches = $(if $(WERROR),grep -qx 'PIPPALO_WERROR:BOOL=$(WERROR)' $(1)/CMakeCache.txt \
+  || cmake -S . -B $(1) -DPIPPALO_WERROR=$(WERROR),true)
 
 build: deps $(BUILD)/CMakeCache.txt
+	@$(call werror-matches,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Without a display the demo player plays one game headless (a game with fever times runs well past
@@ -30,9 +39,11 @@ test-fast: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPIPPALO_SANITIZE=ON -DPIPPALO_BENCH=OFF -DPIPPALO_UNITY=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPIPPALO_SANITIZE=ON -DPIPPALO_BENCH=OFF -DPIPPALO_UNITY=ON \
+	  -DPIPPALO_WERROR=$(or $(WERROR),OFF)
 
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	@$(call werror-matches,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest -j $(JOBS) --output-on-failure
 

@@ -9,6 +9,11 @@ set(PIPPALO_WARNINGS
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND PIPPALO_WARNINGS -Wshadow=local) # a local hiding another local is almost always a slip
 endif()
+# CI turns it on (the Makefile does when CI=true), so a warning cannot slip into the tree.
+option(PIPPALO_WERROR "Treat the project's own warnings as errors" OFF)
+if(PIPPALO_WERROR)
+    list(APPEND PIPPALO_WARNINGS -Werror)
+endif()
 function(pippalo_warnings target)
     target_compile_options(${target} PRIVATE ${PIPPALO_WARNINGS})
     # A batch of a unity build includes each test file, so fixtures in anonymous namespaces would

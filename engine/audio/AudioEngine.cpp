@@ -18,13 +18,26 @@ int mixVolume(float v) {
 }
 } // namespace
 
+namespace {
+AudioEngine* g_existing = nullptr;
+} // namespace
+
 AudioEngine& AudioEngine::getInstance() {
     static AudioEngine a;
     return a;
 }
 
+AudioEngine* AudioEngine::existing() {
+    return g_existing;
+}
+
+AudioEngine::AudioEngine() {
+    g_existing = this;
+}
+
 AudioEngine::~AudioEngine() {
     end();
+    g_existing = nullptr;
 }
 
 bool AudioEngine::openDevice() {
@@ -65,6 +78,7 @@ bool AudioEngine::preloadMusic(const std::string& path) {
     if (music_.count(path)) return true;
     std::string full = locate(path);
     if (full.empty() || !openDevice()) return false;
+    ++decodes_;
     Mix_Music* m = Mix_LoadMUS(full.c_str());
     if (!m) {
         warn("audio: cannot decode music \"" + path + "\": " + Mix_GetError());
@@ -79,6 +93,7 @@ bool AudioEngine::preloadEffect(const std::string& path) {
     if (effects_.count(path)) return true;
     std::string full = locate(path);
     if (full.empty() || !openDevice()) return false;
+    ++decodes_;
     Mix_Chunk* c = Mix_LoadWAV(full.c_str());
     if (!c) {
         warn("audio: cannot decode sound effect \"" + path + "\": " + Mix_GetError());

@@ -10,13 +10,17 @@ struct Mix_Chunk;
 
 namespace engine {
 
-/// One per process. The sound device opens at the first preload or play; without a device (or
-/// with SDL_AUDIODRIVER=dummy) everything still works, silently. Files are found through FileUtils
+/// One per process, and the only owner of the mixer: the sound service plays through it, so what is
+/// preloaded here is what plays. The sound device opens at the first preload or play; without a
+/// device (or with SDL_AUDIODRIVER=dummy) everything still works, silently. Files are found through FileUtils
 /// and cached by the path given; a file that is missing or cannot be decoded warns once and later
 /// calls with it fail quietly.
 class AudioEngine {
   public:
     static AudioEngine& getInstance();
+    /// The engine if it exists: null before its first use and once it is destroyed at exit, so that
+    /// a service released after it does not touch it.
+    static AudioEngine* existing();
 
     /// Decodes a music file into the cache; true when it is ready to play.
     bool preloadMusic(const std::string& path);
@@ -52,16 +56,22 @@ class AudioEngine {
     void pauseAll();
     void resumeAll();
 
+    /// Opens the sound device now rather than at the first use; false (having warned once) when
+    /// there is none.
+    bool openDevice();
     /// True once the sound device is open.
     bool isDeviceOpen() const { return open_; }
+    /// The full path of a sound file, or empty (warning once) when it is not there.
+    std::string locate(const std::string& path);
+    /// Files decoded so far (music and effects, failed attempts included): a cached sound plays
+    /// without adding to it.
+    int getDecodeCount() const { return decodes_; }
     /// Stops everything, frees the cache and closes the device (it reopens on the next use).
     void end();
 
   private:
-    AudioEngine() = default;
+    AudioEngine();
     ~AudioEngine();
-    bool openDevice();
-    std::string locate(const std::string& path);
 
     std::unordered_map<std::string, _Mix_Music*> music_;
     std::unordered_map<std::string, Mix_Chunk*> effects_;
@@ -69,6 +79,7 @@ class AudioEngine {
     std::string currentMusic_;
     float musicVolume_ = 1, effectsVolume_ = 1;
     bool open_ = false, deviceFailed_ = false;
+    int decodes_ = 0;
 };
 
 } // namespace engine

@@ -1,26 +1,23 @@
-// The desktop sound service on SDL_mixer; works (silently) without an audio device.
+// The desktop sound service, playing through the engine's mixer; works (silently) without a device.
 #pragma once
 
 #include "native/SoundManager.h"
 
-#include <map>
-#include <set>
 #include <string>
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace native::desktop {
 
-/// Music and effects through SDL_mixer. The two switches persist in the preference store under
-/// MUSIC_KEY and EFFECT_KEY ("1" on, "0" off; absent means on). Turning music back on restarts the
-/// last looping music asked for. A file that is missing or unreadable warns once and plays nothing.
+/// Music and effects through engine::AudioEngine, so a sound preloaded at start plays without being
+/// decoded again. The two switches persist in the preference store under MUSIC_KEY and EFFECT_KEY
+/// ("1" on, "0" off; absent means on). Turning music back on restarts the last looping music asked
+/// for. A file that is missing or unreadable warns once and plays nothing.
 class SdlSoundManager : public SoundManager {
   public:
     static constexpr const char* MUSIC_KEY = "SOUND_MUSIC_ON";
     static constexpr const char* EFFECT_KEY = "SOUND_EFFECT_ON";
 
-    /// Reads the switches from the store; opens the audio device when asked (and able).
+    /// Reads the switches from the store; opens the engine's sound device when asked (and able).
+    /// Without a device the service keeps its state and plays nothing.
     explicit SdlSoundManager(bool openDevice);
     ~SdlSoundManager() override;
 
@@ -36,11 +33,11 @@ class SdlSoundManager : public SoundManager {
     void resumeAll();
     /// Between pauseAll and resumeAll.
     bool isPaused() const { return paused_; }
-    /// Stops all sound and closes the device; later calls play nothing.
+    /// Stops all sound, frees the engine's sounds and closes the device; later calls play nothing.
     void release();
 
-    /// True when an audio device is open.
-    bool hasDevice() const { return device_; }
+    /// True when the service plays through an open sound device.
+    bool hasDevice() const;
     /// The music asked for last (played or not), and whether it loops.
     const std::string& getCurrentMusic() const { return musicPath_; }
     bool isMusicLooping() const { return musicLoop_; }
@@ -52,9 +49,6 @@ class SdlSoundManager : public SoundManager {
   private:
     void startMusic();
     void stopMusic();
-    /// The resolved path, or empty (warning once) when the file is not there.
-    std::string resolve(const std::string& path);
-    void warnOnce(const std::string& path, const std::string& why);
 
     bool device_ = false;
     bool released_ = false;
@@ -62,10 +56,6 @@ class SdlSoundManager : public SoundManager {
     std::string musicPath_;
     bool musicLoop_ = false;
     bool musicStarted_ = false;
-    Mix_Music* music_ = nullptr;
-    std::string loadedMusic_;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::set<std::string> warned_;
     int effectsStarted_ = 0;
     bool paused_ = false;
 };

@@ -1,12 +1,14 @@
 // The game in a real window, driven by real SDL events through the shell's window loop: clicks land
 // on the drawn controls at every window size, touchscreens, swipes that end outside the window, the
-// back key, and focus.
+// back key, focus, and the sounds the loading scene preloaded.
 #include "tests/shell/WindowFixture.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "native/PreferenceStore.h"
 #include "native/SoundManager.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "shell/SceneInspector.h"
+#include "src/command/command.h"
 #include "src/ui/control/ballControl.h"
 #include "src/ui/control/propControl.h"
 #include "src/ui/scene/main/PropScene.h"
@@ -311,6 +313,29 @@ TEST(Window, LosingFocusLiftsTheFingerAndPausesUntilItComesBack) {
     w.frames(1);
     EXPECT_TRUE(game()->isPause);
     EXPECT_TRUE(w.visible("btn_retire"));
+}
+
+// The sound service plays on the engine's one device what the loading scene preloaded there: the
+// game's music and the catalogue's effects sound without being decoded again.
+TEST(Window, TheGamePlaysTheSoundsTheLoadingScenePreloaded) {
+    WindowGame w(640, 960);
+    agreeToTerms(w);
+    auto& audio = engine::AudioEngine::getInstance();
+    auto* sound = dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(sound->hasDevice());
+    EXPECT_EQ(audio.getCurrentMusic(), "res/sound/background.mp3") << "the title's music";
+    const int decodes = audio.getDecodeCount();
+
+    startGame(w);
+    EXPECT_EQ(audio.getCurrentMusic(), "res/sound/fight.mp3");
+    int effects = sound->getEffectsStarted();
+    for (auto& [name, entry] : Command->sounds) {
+        if (entry.loadtype != 1) continue;
+        sound->playEffect(entry.url);
+        EXPECT_EQ(sound->getEffectsStarted(), ++effects) << entry.url;
+    }
+    EXPECT_EQ(audio.getDecodeCount(), decodes) << "every sound played came from the preload";
 }
 
 } // namespace

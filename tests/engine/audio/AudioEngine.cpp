@@ -47,9 +47,11 @@ TEST_F(AudioTest, PreloadsAndPlaysMusicAndEffectsOnTheDummyDevice) {
     EXPECT_TRUE(audio.isMusicPreloaded(tone));
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
 
+    const int decodes = audio.getDecodeCount();
     int channel = audio.playEffect(tone);
     EXPECT_GE(channel, 0);
     EXPECT_TRUE(audio.playMusic(tone, true));
+    EXPECT_EQ(audio.getDecodeCount(), decodes) << "preloaded sounds play from the cache";
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_EQ(audio.getCurrentMusic(), tone);
     audio.pauseAll();
@@ -69,6 +71,7 @@ TEST_F(AudioTest, PreloadsAndPlaysMusicAndEffectsOnTheDummyDevice) {
     audio.unloadEffect(tone);
     EXPECT_FALSE(audio.isEffectPreloaded(tone));
     EXPECT_GE(audio.playEffect(tone), 0) << "loaded again on demand";
+    EXPECT_EQ(audio.getDecodeCount(), decodes + 1);
 }
 
 TEST_F(AudioTest, AMissingOrBrokenFileWarnsOnceAndFailsQuietlyAfter) {

@@ -1,8 +1,9 @@
 // The desktop sound service: switches persist in the store, silence while off, music replacing
-// music, and missing files (with and without an audio device).
+// music, missing files (with and without an audio device), and playing what the engine preloaded.
 #include "native/desktop/SdlSoundManager.h"
 
 #include "common/ToneFile.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "native/NativeTestUtil.h"
 #include "native/PreferenceStore.h"
@@ -32,6 +33,7 @@ class SdlSoundManagerTest : public ::testing::Test {
         writeTone(dir_.file("fx.wav"), 0.1);
     }
     void TearDown() override {
+        engine::AudioEngine::getInstance().end();
         native::PreferenceStore::setInstance(nullptr);
         engine::FileUtils::getInstance().reset();
     }
@@ -119,4 +121,38 @@ TEST_F(SdlSoundManagerTest, AMissingFileWarnsOnceAndNothingBreaks) {
     EXPECT_EQ(sound.getEffectsStarted(), 0);
     sound.playEffect("fx.wav");
     EXPECT_EQ(sound.getEffectsStarted(), 1);
+}
+
+// Start-up preloads through the engine; the service then plays those very sounds on the engine's
+// one device, and releasing it closes that device.
+TEST_F(SdlSoundManagerTest, PlaysWhatTheEnginePreloadedWithoutDecodingAgain) {
+    engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio.preloadEffect("fx.wav"));
+    ASSERT_TRUE(audio.preloadMusic("a.wav"));
+    const int preloaded = audio.getDecodeCount();
+
+    SdlSoundManager sound(true);
+    ASSERT_TRUE(sound.hasDevice());
+    sound.playEffect("fx.wav");
+    sound.playEffect("fx.wav");
+    sound.playMusic("a.wav", true);
+    EXPECT_EQ(sound.getEffectsStarted(), 2);
+    EXPECT_EQ(audio.getCurrentMusic(), "a.wav") << "the engine plays the service's music";
+    EXPECT_EQ(audio.getDecodeCount(), preloaded) << "preloaded sounds play from the cache";
+
+    sound.playEffect("b.wav"); // not preloaded: decoded at its first play, cached for the next
+    sound.playEffect("b.wav");
+    EXPECT_EQ(audio.getDecodeCount(), preloaded + 1);
+    EXPECT_TRUE(audio.isEffectPreloaded("b.wav"));
+
+    sound.pauseAll();
+    EXPECT_TRUE(sound.isPaused());
+    sound.resumeAll();
+    EXPECT_FALSE(sound.isPaused());
+    EXPECT_TRUE(sound.isMusicPlaying());
+
+    sound.release();
+    EXPECT_FALSE(audio.isDeviceOpen()) << "release closes the one device";
+    EXPECT_FALSE(audio.isEffectPreloaded("fx.wav"));
+    EXPECT_FALSE(sound.hasDevice());
 }
