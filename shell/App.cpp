@@ -270,7 +270,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         runSystemMain();
     } catch (...) {
         // The system's trace handler has printed the error already.
-        native::desktop::releaseDesktopServices();
+        native::desktop::uninstallDesktopServices();
         d->reset();
         d->setRenderer(createNullRenderer(design));
         setCallbackErrorHandler({});
@@ -334,7 +334,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
             if (rc == 0) rc = 1;
         }
     }
-    native::desktop::releaseDesktopServices();
+    native::desktop::uninstallDesktopServices();
     d->reset();
     d->setRenderer(createNullRenderer(design));
     setCallbackErrorHandler({});
