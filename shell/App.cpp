@@ -10,6 +10,7 @@
 #include "native/Clock.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
+#include "native/desktop/DataDirLock.h"
 #include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
@@ -202,6 +203,20 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         s.serverPort = std::atoi(o.server.c_str() + colon + 1);
     }
 
+    // A single-player game runs once per data folder: two copies would each write their own totals.
+    const std::string dataDir = native::desktop::dataDir();
+    native::desktop::DataDirLock lock(dataDir);
+    if (lock.state() == native::desktop::DataDirLock::State::HeldByOther) {
+        std::string who = lock.error().empty() ? "" : " (process " + lock.error() + ")";
+        err << "pippalo: another copy of the game is already running on the data folder " << dataDir << who
+            << ". Only one copy can use a data folder at a time: close the other one, or give this one its "
+               "own folder with --data-dir.\n";
+        return 1;
+    }
+    if (lock.state() == native::desktop::DataDirLock::State::Unavailable)
+        err << "pippalo: warning: the data folder cannot be locked (" << lock.error()
+            << "); make sure no other copy of the game uses it.\n";
+
     Director* d = Director::getInstance();
     d->reset();
     Size design(640, float(o.height));
@@ -250,7 +265,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     FileUtils& files = FileUtils::getInstance();
     files.reset();
     files.setResourceRoot(resourceRoot());
-    files.setWritablePath(native::desktop::dataDir());
+    files.setWritablePath(dataDir);
     if (o.clock)
         native::Clock::getInstance().startAt(*o.clock);
     else

@@ -364,6 +364,44 @@ TEST(SqlitePreferenceStore, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_TRUE(shared == "0" || shared == "1") << shared;
 }
 
+// Many copies starting at once on a fresh file (each setting the file up): none gives up on a busy
+// file and runs without saving.
+TEST(SqlitePreferenceStore, ManyProcessesOpeningAFreshFileAtOnceAllGetIt) {
+    constexpr int kCopies = 16;
+    for (int round = 0; round < 3; ++round) {
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> kids;
+        for (int i = 0; i < kCopies; ++i) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                if (read(gate[0], &c, 1) < 0) _exit(5); // all start when the gate closes
+                SqlitePreferenceStore store(path);
+                store.setStringForKey("copy" + std::to_string(i), "1");
+                _exit(store.isPersistent() && store.saveProblem().empty() ? 0 : 3);
+            }
+            kids.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : kids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ASSERT_EQ(failed, 0) << "round " << round;
+        SqlitePreferenceStore store(path);
+        for (int i = 0; i < kCopies; ++i)
+            EXPECT_EQ(store.getStringForKey("copy" + std::to_string(i)), "1");
+    }
+}
+
 namespace {
 
 /// The child of the crash test: sets random keys to values that carry a sequence number, and after
