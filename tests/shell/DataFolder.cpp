@@ -1,5 +1,6 @@
 // The executable and its data folder: one running copy per folder, and a screenshot that is written
 // whole or reported as failed.
+#include "common/FullDisk.h"
 #include "native/NativeTestUtil.h"
 #include "native/desktop/DataDirLock.h"
 #include "shell/App.h"
@@ -57,4 +58,26 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
     EXPECT_TRUE(fs::exists(dir.file("prefs.sqlite")));
     DataDirLock after(dir.path());
     EXPECT_EQ(after.state(), DataDirLock::State::Held) << "the run let go of the folder";
+}
+
+// --screenshot onto a disk that takes no more bytes: the run says the shot could not be saved and
+// exits non-zero; no empty or partial file is left where the shot should be.
+TEST(DataFolder, AScreenshotThatCannotBeWrittenIsAnErrorWithANonZeroExit) {
+    TempDir dir, shots;
+    std::string shot = shots.file("shot.png");
+    std::vector<std::string> args = {"--headless", "--seconds", "0.5", "--data-dir", dir.path(), "--screenshot", shot};
+    FolderRun full;
+    {
+        testing_support::FullDisk disk(4096);
+        full = runPippalo(args);
+    }
+    EXPECT_NE(full.code, 0);
+    EXPECT_EQ(full.out.find("screenshot saved"), std::string::npos) << full.out;
+    EXPECT_NE(full.err.find("could not save the screenshot"), std::string::npos) << full.err;
+    EXPECT_TRUE(fs::is_empty(shots.path())) << "nothing is left in place of the shot";
+
+    FolderRun fine = runPippalo(args);
+    EXPECT_EQ(fine.code, 0) << fine.err;
+    EXPECT_NE(fine.out.find("screenshot saved"), std::string::npos);
+    EXPECT_GT(fs::file_size(shot), 4096u);
 }
