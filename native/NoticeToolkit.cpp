@@ -10,7 +10,8 @@ namespace native {
 
 namespace {
 /// One notice for the whole run, however often the null service is made afresh.
-const NullServiceNotice kNoToolkit{"no native toolkit installed: no web page is opened and no image is loaded"};
+const NullServiceNotice kNoToolkit{
+    "no native toolkit installed: no web page is opened and no image is loaded"};
 
 /// Opens nothing and loads nothing: every image request is answered, in order on a later frame,
 /// with no texture (as an unreadable image is), so a caller waiting for it goes on.

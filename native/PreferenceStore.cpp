@@ -8,7 +8,8 @@ namespace native {
 
 namespace {
 /// One notice for the whole run, however often the null service is made afresh.
-const NullServiceNotice kNoStore{"no preference store installed: settings are kept in memory and never saved"};
+const NullServiceNotice kNoStore{
+    "no preference store installed: settings are kept in memory and never saved"};
 
 /// Keeps values in memory for the run, and says once that nothing is saved.
 class NullPreferenceStore : public MemoryPreferenceStore {

@@ -24,8 +24,7 @@ class NullServiceNotice {
 };
 
 /// Holds the installed service of an interface; `Null` is the stand-in made on first need.
-template <class Service, class Null>
-class ServiceSlot {
+template <class Service, class Null> class ServiceSlot {
   public:
     /// The installed service, else the null one.
     Service* get() {

@@ -36,8 +36,8 @@ bool Renderer::encodeScreenshot(std::string& png) {
         warn("screenshot: this renderer keeps no pixels");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_RWops* rw = s ? SDL_AllocRW() : nullptr;
     if (!rw) {
         if (s) SDL_FreeSurface(s);

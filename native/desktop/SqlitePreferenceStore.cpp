@@ -86,7 +86,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openRetrying(std::strin
     for (;;) {
         int code = SQLITE_OK;
         OpenResult r = open(why, code);
-        if (r == OpenResult::Ok || !isBusyCode(code) || std::chrono::steady_clock::now() >= deadline) return r;
+        if (r == OpenResult::Ok || !isBusyCode(code) || std::chrono::steady_clock::now() >= deadline)
+            return r;
         closeDb();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -100,8 +101,8 @@ size_t SqlitePreferenceStore::readWhatCanBeRead() {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
         std::string uri = fileUri(path_, query);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_stmt* st = nullptr;
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
         std::map<std::string, std::string> values;

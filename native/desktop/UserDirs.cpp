@@ -32,7 +32,7 @@ std::string ensureDir(const std::string& dir) {
 
 /// True when the path is a real folder (not a link) of this user that nobody else may enter.
 bool isPrivateDir(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            (st.st_mode & 077) == 0;
 }

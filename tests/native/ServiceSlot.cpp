@@ -90,7 +90,8 @@ TEST(ServiceSlot, UninstalledServicesAreNullOnesThatTouchNothingAndAnswerWhatIsA
         bool replied = false;
         native::ByteBuffer* buf = native::ByteBuffer::create();
         buf->writeByte(1);
-        native::PortServerInstance::getInstance()->send(4, 100, buf, [&](const std::vector<uint8_t>&) { replied = true; });
+        native::PortServerInstance::getInstance()->send(4, 100, buf,
+                                                        [&](const std::vector<uint8_t>&) { replied = true; });
         buf->release();
         int httpCode = 0;
         native::HttpUtils http;
@@ -102,8 +103,8 @@ TEST(ServiceSlot, UninstalledServicesAreNullOnesThatTouchNothingAndAnswerWhatIsA
         EXPECT_FALSE(replied);
         EXPECT_EQ(httpCode, native::HttpUtils::ERROR_NETWORK);
     }
-    for (const char* what : {"no sound service", "no preference store", "no shell services", "no native toolkit",
-                             "no game server connection", "no HTTP service"})
+    for (const char* what : {"no sound service", "no preference store", "no shell services",
+                             "no native toolkit", "no game server connection", "no HTTP service"})
         EXPECT_LE(warnings.count(what), 1) << what << " is said once at most, however often it is used";
     EXPECT_TRUE(fs::is_empty(home.path())) << "nothing was written into the user's folders";
 }

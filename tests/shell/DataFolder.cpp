@@ -49,7 +49,8 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
         EXPECT_TRUE(fcntl(first.fd(), F_GETFD) & FD_CLOEXEC) << "no child process inherits the lock";
         FolderRun second = runPippalo(args);
         EXPECT_EQ(second.code, 1);
-        EXPECT_NE(second.err.find("another copy of the game is already running"), std::string::npos) << second.err;
+        EXPECT_NE(second.err.find("another copy of the game is already running"), std::string::npos)
+            << second.err;
         EXPECT_NE(second.err.find("process " + std::to_string(getpid())), std::string::npos) << second.err;
         EXPECT_FALSE(fs::exists(dir.file("prefs.sqlite"))) << "the second copy touched nothing";
     }
@@ -65,7 +66,8 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderSaysSoAndExits1) {
 TEST(DataFolder, AScreenshotThatCannotBeWrittenIsAnErrorWithANonZeroExit) {
     TempDir dir, shots;
     std::string shot = shots.file("shot.png");
-    std::vector<std::string> args = {"--headless", "--seconds", "0.5", "--data-dir", dir.path(), "--screenshot", shot};
+    std::vector<std::string> args = {"--headless", "--seconds",    "0.5", "--data-dir",
+                                     dir.path(),   "--screenshot", shot};
     FolderRun full;
     {
         testing_support::FullDisk disk(4096);

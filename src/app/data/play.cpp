@@ -121,14 +121,16 @@ play::play() {
     if (!storedProps.empty()) {
         auto pieces = command::Split(storedProps, ",");
         for (size_t i = 0; i + 1 < pieces.size(); i += 2)
-            props_[pieces[i]] = PropRecord{pieces[i], readNumber("count of prop " + pieces[i], pieces[i + 1], 0)};
+            props_[pieces[i]] =
+                PropRecord{pieces[i], readNumber("count of prop " + pieces[i], pieces[i + 1], 0)};
     }
 
     std::string lang = store().getStringForKey("PLAY_LANGUAGE");
     if (lang.empty()) {
         setlanguage("jp");
     } else if (lang != "jp" && lang != "en") {
-        engine::warn("profile: the stored PLAY_LANGUAGE \"" + lang.substr(0, 40) + "\" is no language of the game; "
+        engine::warn("profile: the stored PLAY_LANGUAGE \"" + lang.substr(0, 40) +
+                     "\" is no language of the game; "
                      "\"jp\" is used");
         setlanguage("jp");
     } else {

@@ -29,7 +29,9 @@ struct Folder {
         fs::remove_all(path, ec);
     }
     std::string file(const std::string& name) const { return path + "/" + name; }
-    size_t entries() const { return size_t(std::distance(fs::directory_iterator(path), fs::directory_iterator())); }
+    size_t entries() const {
+        return size_t(std::distance(fs::directory_iterator(path), fs::directory_iterator()));
+    }
 };
 
 std::string contents(const std::string& path) {

@@ -58,8 +58,8 @@ TEST(DesktopNoticeToolkit, TheOpenerInheritsNoOpenFiles) {
     TempDir dir;
     std::string out = dir.file("fds");
     std::string opener = dir.file("list-fds");
-    std::ofstream(opener) << "#!/bin/sh\nls /proc/$$/fd > '" << out << ".tmp'\nmv '" << out << ".tmp' '" << out
-                          << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nls /proc/$$/fd > '" << out << ".tmp'\nmv '" << out << ".tmp' '"
+                          << out << "'\n";
     chmod(opener.c_str(), 0755);
     int file = ::open(opener.c_str(), O_RDONLY); // no O_CLOEXEC, as a library might open it
     int pipeFds[2];

@@ -43,7 +43,7 @@ class Env {
 };
 
 mode_t modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 

@@ -113,11 +113,17 @@ TEST_F(SystemTest, TamperedStoredValuesAreClampedOrDefaultedWithOneWarningEach) 
         Entries written; ///< what the store holds afterwards (only the keys listed)
     };
     const std::vector<Case> cases = {
-        {"PLAY_POWER", "100", [](play* p) { EXPECT_EQ(p->power(), MAX_POWER); EXPECT_EQ(p->powertime(), 0); },
+        {"PLAY_POWER",
+         "100",
+         [](play* p) {
+             EXPECT_EQ(p->power(), MAX_POWER);
+             EXPECT_EQ(p->powertime(), 0);
+         },
          {{"PLAY_POWER", "5"}, {"POWER_TIME", "0"}}},
         {"PLAY_POWER", "-3", [](play* p) { EXPECT_EQ(p->power(), 0); }, {{"PLAY_POWER", "0"}}},
         {"PLAY_POWER", "lots", [](play* p) { EXPECT_EQ(p->power(), MAX_POWER); }, {}},
-        {"PLAY_COIN", "12x",
+        {"PLAY_COIN",
+         "12x",
          [](play* p) {
              EXPECT_EQ(p->coin(), 10000);
              EXPECT_FALSE(p->isNewPlayer());
@@ -126,7 +132,8 @@ TEST_F(SystemTest, TamperedStoredValuesAreClampedOrDefaultedWithOneWarningEach) 
         {"MAX_SCORE", "1e999", [](play* p) { EXPECT_EQ(p->getHeightScore(), 0); }, {}},
         {"MAX_SCORE", "nan", [](play* p) { EXPECT_EQ(p->getHeightScore(), 0); }, {}},
         {"POWER_TIME", "soon", [](play* p) { EXPECT_EQ(p->powertime(), 0); }, {}},
-        {"PLAY_PROP", "3,2,7,many",
+        {"PLAY_PROP",
+         "3,2,7,many",
          [](play* p) {
              EXPECT_EQ(p->props().at("3").count, 2);
              EXPECT_EQ(p->props().at("7").count, 0);
