@@ -29,8 +29,7 @@ std::string& shownProblem() {
 
 /// What the player reads when progress cannot be saved.
 std::string saveProblemText(const std::string& language) {
-    return language == "en" ? "Progress cannot be saved: the saved data cannot be written."
-                            : "データを保存できません。進行状況は記録されません。";
+    return language == "en" ? "Progress cannot be saved" : "進行状況を保存できません";
 }
 
 void write(const char* key, double v) {
