@@ -139,10 +139,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(std::string& why, 
     }
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](int rc) {
-        code = rc;
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return existed && isBadFileCode(rc) ? OpenResult::BadFile : OpenResult::Failed;
+    auto fail = [&](int failed) {
+        code = failed;
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(failed);
+        return existed && isBadFileCode(failed) ? OpenResult::BadFile : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 0);
