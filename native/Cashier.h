@@ -13,7 +13,7 @@ class Cashier {
     /// Receives the result of a purchase: 1 to 3 names the pack bought, 0 or less means none.
     using PayCallback = std::function<void(int result)>;
     virtual ~Cashier() = default;
-    /// The installed service (the desktop one when none was installed).
+    /// The installed service (a null service that buys and shares nothing while none is installed).
     static Cashier* getInstance();
     /// Installs a service; null drops the current one.
     static void setInstance(std::shared_ptr<Cashier> cashier);

@@ -3,7 +3,7 @@
 #include "native/HttpUtils.h"
 
 #include "engine/core/Director.h"
-#include "native/desktop/DesktopServices.h"
+#include "native/ServiceSlot.h"
 
 #include <cctype>
 #include <mutex>
@@ -20,6 +20,18 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
         if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
 }
+
+const NullServiceNotice kNoHttp{"no HTTP service installed: every request fails"};
+
+/// Reaches nothing: every request fails at once with ERROR_NETWORK.
+class NullHttpBackend : public HttpUtils::Backend {
+  public:
+    void get(const std::string&, HttpUtils::SuccessCallback, HttpUtils::ErrorCallback error) override {
+        kNoHttp.notice();
+        if (error) error(HttpUtils::ERROR_NETWORK, "no HTTP service is installed");
+    }
+    void close() override {}
+};
 } // namespace
 
 void HttpUtils::setBackendFactory(BackendFactory factory) {
@@ -35,7 +47,7 @@ HttpUtils::HttpUtils(const Options& options) {
         std::lock_guard lock(g_factoryMutex);
         f = g_factory;
     }
-    backend_ = f ? f(options) : desktop::createHttpBackend(options);
+    backend_ = f ? f(options) : std::make_unique<NullHttpBackend>();
 }
 
 HttpUtils::~HttpUtils() {

@@ -41,7 +41,8 @@ class HttpUtils {
     };
     /// Makes the backend of every new client.
     using BackendFactory = std::function<std::unique_ptr<Backend>(const Options&)>;
-    /// Installs the factory (an empty one restores the desktop backend).
+    /// Installs the factory (the shell installs the desktop one); while none is installed every request
+    /// fails with ERROR_NETWORK.
     static void setBackendFactory(BackendFactory factory);
 
     /// A client with the default time limits.

@@ -2,14 +2,16 @@
 #include "native/JniHelperManager.h"
 
 #include "engine/base/Log.h"
-
-#include <mutex>
+#include "native/ServiceSlot.h"
 
 namespace native {
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<JniHelperManager> g_instance;
+/// A fresh bridge with no methods registered is the stand-in: every call is recorded and warned about.
+ServiceSlot<JniHelperManager, JniHelperManager>& bridgeSlot() {
+    static ServiceSlot<JniHelperManager, JniHelperManager> slot;
+    return slot;
+}
 
 /// The number of arguments a signature takes when every argument is a string; -1 for others.
 int stringArgCount(const std::string& sig) {
@@ -25,14 +27,11 @@ int stringArgCount(const std::string& sig) {
 } // namespace
 
 JniHelperManager& JniHelperManager::getInstance() {
-    std::lock_guard lock(g_mutex);
-    if (!g_instance) g_instance = std::make_shared<JniHelperManager>();
-    return *g_instance;
+    return *bridgeSlot().get();
 }
 
 void JniHelperManager::setInstance(std::shared_ptr<JniHelperManager> bridge) {
-    std::lock_guard lock(g_mutex);
-    g_instance = std::move(bridge);
+    bridgeSlot().set(std::move(bridge));
 }
 
 void JniHelperManager::registerStaticMethod(const std::string& className, const std::string& method,

@@ -29,7 +29,7 @@ class JniHelperManager {
 
     /// The bridge in use.
     static JniHelperManager& getInstance();
-    /// Installs another bridge (tests); null restores a fresh default one.
+    /// Installs another bridge (tests); null restores a fresh one with no methods.
     static void setInstance(std::shared_ptr<JniHelperManager> bridge);
     virtual ~JniHelperManager() = default;
 

@@ -15,7 +15,7 @@ class NoticeToolkit {
     /// Receives each texture loaded by addImageAsync (null when the image could not be read).
     using AsyncHandler = std::function<void(engine::TexturePtr)>;
     virtual ~NoticeToolkit() = default;
-    /// The installed toolkit (the desktop one when none was installed).
+    /// The installed toolkit (a null one that opens and loads nothing while none is installed).
     static NoticeToolkit* getInstance();
     /// Installs a toolkit; null drops the current one.
     static void setInstance(std::shared_ptr<NoticeToolkit> toolkit);

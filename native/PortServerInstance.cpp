@@ -1,26 +1,33 @@
-// The installed server connection and the frame layout.
+// The installed server connection, the null one that stands in while none is, and the frame layout.
 #include "native/PortServerInstance.h"
 
-#include "native/desktop/DesktopServices.h"
-
-#include <mutex>
+#include "native/ServiceSlot.h"
 
 namespace native {
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<PortServerInstance> g_instance;
+/// One notice for the whole run, however often the null service is made afresh.
+const NullServiceNotice kNoServer{"no game server connection installed: messages to the server are dropped"};
+
+/// Reaches no server: every message is dropped and no reply comes, as when the server is down.
+class NullPortServer : public PortServerInstance {
+  public:
+    void send(int, int, const ByteBuffer*, ReplyCallback) override { kNoServer.notice(); }
+    void closeSocket() override {}
+};
+
+ServiceSlot<PortServerInstance, NullPortServer>& serverSlot() {
+    static ServiceSlot<PortServerInstance, NullPortServer> slot;
+    return slot;
+}
 } // namespace
 
 PortServerInstance* PortServerInstance::getInstance() {
-    std::lock_guard lock(g_mutex);
-    if (!g_instance) g_instance = desktop::createDefaultPortServer();
-    return g_instance.get();
+    return serverSlot().get();
 }
 
 void PortServerInstance::setInstance(std::shared_ptr<PortServerInstance> server) {
-    std::lock_guard lock(g_mutex);
-    g_instance = std::move(server);
+    serverSlot().set(std::move(server));
 }
 
 std::vector<uint8_t> encodeFrame(int kind, int port, const std::vector<uint8_t>& payload) {

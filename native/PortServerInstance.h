@@ -30,7 +30,7 @@ class PortServerInstance {
     static constexpr uint32_t MAX_FRAME = 16u * 1024 * 1024;
 
     virtual ~PortServerInstance() = default;
-    /// The installed connection (the desktop TCP client when none was installed).
+    /// The installed connection (a null one that reaches no server while none is installed).
     static PortServerInstance* getInstance();
     /// Installs a connection; null drops the current one.
     static void setInstance(std::shared_ptr<PortServerInstance> server);

@@ -1,24 +1,42 @@
-// The installed preference store and the in-memory store.
+// The installed preference store, the in-memory store, and the null store that stands in while none
+// is installed.
 #include "native/PreferenceStore.h"
 
-#include "native/desktop/DesktopServices.h"
+#include "native/ServiceSlot.h"
 
 namespace native {
 
 namespace {
-std::mutex g_instanceMutex;
-std::shared_ptr<PreferenceStore> g_instance;
+/// One notice for the whole run, however often the null service is made afresh.
+const NullServiceNotice kNoStore{
+    "no preference store installed: settings are kept in memory and never saved"};
+
+/// Keeps values in memory for the run, and says once that nothing is saved.
+class NullPreferenceStore : public MemoryPreferenceStore {
+  public:
+    std::string getStringForKey(const std::string& key) override {
+        kNoStore.notice();
+        return MemoryPreferenceStore::getStringForKey(key);
+    }
+    void setStringForKey(const std::string& key, const std::string& value) override {
+        kNoStore.notice();
+        MemoryPreferenceStore::setStringForKey(key, value);
+    }
+    std::string saveProblem() const override { return "no preference store is installed"; }
+};
+
+ServiceSlot<PreferenceStore, NullPreferenceStore>& storeSlot() {
+    static ServiceSlot<PreferenceStore, NullPreferenceStore> slot;
+    return slot;
+}
 } // namespace
 
 PreferenceStore* PreferenceStore::getInstance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) g_instance = desktop::createDefaultPreferenceStore();
-    return g_instance.get();
+    return storeSlot().get();
 }
 
 void PreferenceStore::setInstance(std::shared_ptr<PreferenceStore> store) {
-    std::lock_guard lock(g_instanceMutex);
-    g_instance = std::move(store);
+    storeSlot().set(std::move(store));
 }
 
 std::string MemoryPreferenceStore::getStringForKey(const std::string& key) {

@@ -12,7 +12,7 @@ namespace native {
 class PreferenceStore {
   public:
     virtual ~PreferenceStore() = default;
-    /// The installed store (the desktop store in the user's data folder when none was installed).
+    /// The installed store (a null store in memory, saving nothing, while none is installed).
     static PreferenceStore* getInstance();
     /// Installs a store (tests install an in-memory one); null drops the current one.
     static void setInstance(std::shared_ptr<PreferenceStore> store);
@@ -26,7 +26,10 @@ class PreferenceStore {
     /// Ends the store's use of its file; later calls still answer from memory.
     virtual void close() {}
     /// Every stored key with its value, in key order.
-    virtual std::map<std::string, std::string> entries() = 0;
+    virtual std::map<std::string, std::string> entries() { return {}; }
+    /// Why changes are not being saved (the file cannot be written, no store is installed...); empty
+    /// while every set reaches the disk, or for a store that has none.
+    virtual std::string saveProblem() const { return {}; }
 };
 
 /// A store that lives in memory only: for tests, and the fallback when no file can be used.

@@ -1,26 +1,42 @@
-// The installed sound service.
+// The installed sound service, and the silent one that stands in while none is.
 #include "native/SoundManager.h"
 
-#include "native/desktop/DesktopServices.h"
+#include "native/ServiceSlot.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace native {
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<SoundManager> g_instance;
+/// One notice for the whole run, however often the null service is made afresh.
+const NullServiceNotice kNoSound{"no sound service installed: nothing is played"};
+
+/// Plays nothing; the two switches still answer what was set.
+class NullSoundManager : public SoundManager {
+  public:
+    void playMusic(const std::string&, bool) override { kNoSound.notice(); }
+    void playEffect(const std::string&) override { kNoSound.notice(); }
+    void setMusicState(bool on) override { music_ = on; }
+    bool getMusicState() const override { return music_; }
+    void setEffectState(bool on) override { effects_ = on; }
+    bool getEffectState() const override { return effects_; }
+
+  private:
+    std::atomic<bool> music_{true}, effects_{true};
+};
+
+ServiceSlot<SoundManager, NullSoundManager>& soundSlot() {
+    static ServiceSlot<SoundManager, NullSoundManager> slot;
+    return slot;
+}
 } // namespace
 
 SoundManager* SoundManager::getInstance() {
-    std::lock_guard lock(g_mutex);
-    if (!g_instance) g_instance = desktop::createDefaultSoundManager();
-    return g_instance.get();
+    return soundSlot().get();
 }
 
 void SoundManager::setInstance(std::shared_ptr<SoundManager> sound) {
-    std::lock_guard lock(g_mutex);
-    g_instance = std::move(sound);
+    soundSlot().set(std::move(sound));
 }
 
 } // namespace native

@@ -10,9 +10,9 @@ namespace native {
 class SoundManager {
   public:
     virtual ~SoundManager() = default;
-    /// The installed service (the desktop one when none was installed).
+    /// The installed service (a silent null service while none is installed).
     static SoundManager* getInstance();
-    /// Installs a service (tests install their own); null drops the current one.
+    /// Installs a service (the shell installs the desktop one, tests their own); null drops it.
     static void setInstance(std::shared_ptr<SoundManager> sound);
 
     /// Replaces the music playing with this file, looping when asked; silent while music is off.

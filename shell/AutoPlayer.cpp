@@ -24,6 +24,11 @@ constexpr int kBotFinger = 0;
 constexpr double kMenuPause = 0.6;
 /// How long the result view stays up before OK, so a watcher can read it.
 constexpr double kResultLook = 2.5;
+/// The frames of a full and an empty unit of the energy display.
+constexpr const char* kEnergyFull = "main_prop_img_06.png";
+constexpr const char* kEnergyEmpty = "main_prop_img_07.png";
+/// Starts tried while the energy display cannot be read, before giving up.
+constexpr int kBlindStarts = 3;
 /// A refill of the energy costs this many coins.
 constexpr double kRefillPrice = 1000;
 
@@ -106,6 +111,7 @@ void AutoPlayer::step(double dt) {
         propUsed_[0] = propUsed_[1] = false;
         firstPropAt_ = -1;
         picked_.clear();
+        blindStarts_ = 0;
         wait_ = kMenuPause;
     }
     std::string name = SceneRegistry::getInstance().nameOf(running);
@@ -152,10 +158,22 @@ void AutoPlayer::onPropScene(Node* scene) {
         }
         return;
     }
-    int energy = 0;
-    for (auto& f : findNodes(panel, ""))
-        if (f.visible && f.node->getInspectFrame() == "main_prop_img_06.png") ++energy;
-    if (energy == 0) {
+    // The energy display: one image per unit, full or empty. Only a display that was read and shows
+    // no unit at all is a reason to spend coins; one that cannot be read (broken art) is not.
+    int full = 0, empty = 0;
+    for (auto& f : findNodes(panel, "")) {
+        if (!f.visible) continue;
+        full += f.node->getInspectFrame() == kEnergyFull;
+        empty += f.node->getInspectFrame() == kEnergyEmpty;
+    }
+    if (full + empty == 0) {
+        // START works only with energy; when it keeps leaving us here, give up rather than guess.
+        if (++blindStarts_ > kBlindStarts) {
+            stop("cannot read the energy display and START does not start a game; no refill is bought "
+                 "without seeing the energy at 0");
+            return;
+        }
+    } else if (full == 0) {
         // The + button offers the refill, answered above.
         tap(panel, "btn_addPower");
         return;

@@ -88,6 +88,8 @@ class AutoPlayer {
     std::vector<Result> results_;
     /// Game time until the next menu action (lets switches and pop-ups settle).
     double wait_ = 0;
+    /// START pressed in a row while the energy display could not be read.
+    int blindStarts_ = 0;
     double time_ = 0;
     engine::Node* lastScene_ = nullptr;
     bool resultSeen_ = false;

@@ -14,6 +14,7 @@
 #include "native/PreferenceStore.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
+#include "native/desktop/DataDirLock.h"
 #include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
@@ -92,6 +93,21 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         return;
     }
 
+    // A single-player game runs once per data folder: two copies would each write their own totals.
+    const std::string dataDir = native::desktop::dataDir();
+    lock_ = std::make_unique<native::desktop::DataDirLock>(dataDir);
+    if (lock_->state() == native::desktop::DataDirLock::State::HeldByOther) {
+        std::string who = lock_->error().empty() ? "" : " (process " + lock_->error() + ")";
+        err_ << "pippalo: another copy of the game is already running on the data folder " << dataDir << who
+             << ". Only one copy can use a data folder at a time: close the other one, or give this one its "
+                "own folder with --data-dir.\n";
+        rc_ = 1;
+        return;
+    }
+    if (lock_->state() == native::desktop::DataDirLock::State::Unavailable)
+        err_ << "pippalo: warning: the data folder cannot be locked (" << lock_->error()
+             << "); make sure no other copy of the game uses it.\n";
+
     Director* d = Director::getInstance();
     d->reset();
     if (o_.headless)
@@ -105,7 +121,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     FileUtils& files = FileUtils::getInstance();
     files.reset();
     files.setResourceRoot(assets.root);
-    files.setWritablePath(native::desktop::dataDir());
+    files.setWritablePath(dataDir);
     if (o_.clock)
         native::Clock::getInstance().startAt(*o_.clock);
     else
@@ -264,13 +280,14 @@ GameSession::~GameSession() {
     recorder_.reset();
     loop_.reset();
     player_.reset();
-    if (servicesInstalled_) native::desktop::releaseDesktopServices();
+    if (servicesInstalled_) native::desktop::uninstallDesktopServices();
     Director* d = Director::getInstance();
     d->reset();
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));
     setCallbackErrorHandler({});
     SceneRegistry::getInstance().clear();
     if (window_) platform::closeVideo();
+    lock_.reset();
     if (!replayDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(replayDir_, ec);

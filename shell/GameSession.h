@@ -16,6 +16,10 @@ class WindowLoop;
 }
 } // namespace engine
 
+namespace native::desktop {
+class DataDirLock;
+}
+
 namespace shell {
 
 class AutoPlayer;
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<ReplayPlayback> playback_;
     engine::platform::GameSuspension replaySuspension_;
     std::string replayDir_;
+    std::unique_ptr<native::desktop::DataDirLock> lock_;
     bool replayDiffers_ = false;
 };
 

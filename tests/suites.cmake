@@ -1,6 +1,6 @@
 # Suites of the native services and the shell.
 if(TARGET native)
-    pippalo_test_suite(native_tests native native PkgConfig::SDL2 SQLite::SQLite3)
+    pippalo_test_suite(native_tests native native_desktop PkgConfig::SDL2 SQLite::SQLite3)
 endif()
 if(TARGET shell_lib)
     pippalo_test_suite(shell_tests shell shell_lib)

@@ -62,8 +62,11 @@ public:
 
     /// Reads the last finished frame back (empty when the backend keeps no pixels).
     virtual PixelImage readPixels() = 0;
-    /// Saves the last finished frame as PNG; false (with a warning) when it could not.
+    /// Saves the last finished frame as PNG, replacing the file only once the picture is whole on disk;
+    /// false (with a warning) when any step failed.
     virtual bool saveScreenshot(const std::string& path);
+    /// The last finished frame as PNG bytes; false (with a warning) when there is none.
+    bool encodeScreenshot(std::string& png);
 
     /// Counts of the last frame, for benchmarks and tests.
     int getDrawCalls() const { return drawCalls_; }

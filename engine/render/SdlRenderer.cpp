@@ -92,21 +92,6 @@ Color4B PixelImage::at(int x, int yFromBottom) const {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
-bool Renderer::saveScreenshot(const std::string& path) {
-    PixelImage img = readPixels();
-    if (img.width == 0) {
-        warn("screenshot: this renderer keeps no pixels, nothing saved to " + path);
-        return false;
-    }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) warn("screenshot: could not write " + path + ": " + SDL_GetError());
-    return ok;
-}
-
 SdlRenderer* SdlRenderer::current() { return g_current; }
 uint64_t SdlRenderer::currentGeneration() { return g_generation; }
 

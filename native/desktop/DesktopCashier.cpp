@@ -2,6 +2,7 @@
 // would, so callers see the same order of events on every platform.
 #include "native/desktop/DesktopCashier.h"
 
+#include "engine/base/DurableFile.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
@@ -12,7 +13,6 @@
 #include <SDL.h>
 
 #include <ctime>
-#include <filesystem>
 
 namespace native::desktop {
 
@@ -47,7 +47,6 @@ void DesktopCashier::pay(int pack, int amount, PayCallback callback) {
 }
 
 void DesktopCashier::screenshot(const std::string& text) {
-    namespace fs = std::filesystem;
     std::time_t t = std::time_t(Clock::getInstance().now());
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -55,16 +54,25 @@ void DesktopCashier::screenshot(const std::string& text) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string dir = picturesDir();
     std::string base = dir + "/pippalo-" + stamp;
-    std::string path = base + ".png";
-    std::error_code ec;
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = base + "-" + std::to_string(n) + ".png";
 
+    // Each shot gets a new file: a name that is taken, even by a dangling link, is skipped, never
+    // written through.
     lastScreenshot_.clear();
     auto* renderer = engine::Director::getInstance()->getRenderer();
-    if (renderer && renderer->saveScreenshot(path)) {
-        lastScreenshot_ = path;
-        log("screenshot saved to " + path);
+    std::string png, error;
+    std::string path = base + ".png";
+    if (renderer && renderer->encodeScreenshot(png)) {
+        engine::CreateResult r = engine::CreateResult::Exists;
+        for (int n = 1; n < 10000 && r == engine::CreateResult::Exists; ++n) {
+            path = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
+            r = engine::createFileExclusively(path, png, error);
+        }
+        if (r == engine::CreateResult::Created) {
+            lastScreenshot_ = path;
+            log("screenshot saved to " + path);
+        } else {
+            log("screenshot: nothing could be saved to " + path + (error.empty() ? "" : ": " + error));
+        }
     } else {
         log("screenshot: nothing could be saved to " + path);
     }

@@ -28,7 +28,13 @@ void DesktopNoticeToolkit::openUrl(const std::string& url) {
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+    // The opener gets standard input, output and error and nothing else of the game's open files
+    // (its store, script, sounds, fonts, pipes, lock), whether they were opened close-on-exec or not.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int rc = posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         engine::warn("openUrl: could not start " + prog + " for " + url + ": " + std::strerror(rc));
         return;

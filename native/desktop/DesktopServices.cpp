@@ -47,6 +47,7 @@ void installDesktopServices() {
     Cashier::setInstance(createDefaultCashier());
     NoticeToolkit::setInstance(createDefaultNoticeToolkit());
     PortServerInstance::setInstance(createDefaultPortServer());
+    HttpUtils::setBackendFactory(createHttpBackend);
 }
 
 void releaseDesktopServices() {
@@ -55,6 +56,16 @@ void releaseDesktopServices() {
     PreferenceStore* store = PreferenceStore::getInstance();
     store->flush();
     store->close();
+}
+
+void uninstallDesktopServices() {
+    releaseDesktopServices();
+    HttpUtils::setBackendFactory({});
+    PortServerInstance::setInstance(nullptr);
+    NoticeToolkit::setInstance(nullptr);
+    Cashier::setInstance(nullptr);
+    SoundManager::setInstance(nullptr);
+    PreferenceStore::setInstance(nullptr);
 }
 
 } // namespace native::desktop

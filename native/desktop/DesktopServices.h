@@ -27,10 +27,12 @@ std::unique_ptr<HttpUtils::Backend> createHttpBackend(const HttpUtils::Options& 
 /// The TCP client to the server of the settings.
 std::shared_ptr<PortServerInstance> createDefaultPortServer();
 
-/// Installs every desktop service according to settings() (the shell calls this once, first the
-/// store, then sound, which reads its switches from the store).
+/// Installs every desktop service according to settings() (only the shell does: first the store, then
+/// sound, which reads its switches from the store, then the rest and the HTTP backend).
 void installDesktopServices();
 /// Stops and closes audio and flushes and closes the store; safe to call more than once.
 void releaseDesktopServices();
+/// Releases the desktop services and puts the null services back in their place.
+void uninstallDesktopServices();
 
 } // namespace native::desktop

@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -17,18 +19,31 @@ namespace native::desktop {
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
+/// Only what SQLite calls damage makes a file "bad". A full disk, a missing permission or a read-only
+/// folder say nothing about the file: it is read as it stands and left alone.
 bool isBadFileCode(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_FORMAT:
-        return true;
-    default:
-        return false;
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusyCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// A file path as a SQLite URI ("file:" and the path with the characters URIs reserve escaped).
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        } else {
+            uri += char(c);
+        }
     }
+    return uri + "?" + query;
 }
 
 std::string stamp() {
@@ -43,26 +58,79 @@ std::string stamp() {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
     std::string why;
-    OpenResult r = open(why);
+    OpenResult r = openRetrying(why);
     if (r == OpenResult::BadFile) {
         closeDb();
         if (moveAside(why)) {
             why.clear();
-            r = open(why);
+            r = openRetrying(why);
         }
     }
     if (r != OpenResult::Ok) {
         closeDb();
-        engine::warn("preferences: " + path_ + " cannot be used (" + why +
-                     "); settings are kept for this run only");
+        size_t read = readWhatCanBeRead();
+        problem_ = path_ + " cannot be written (" + why + ")";
+        engine::warn("preferences: " + path_ + " cannot be used (" + why + "); " + std::to_string(read) +
+                     " saved values were read, and changes are kept for this run only");
+        std::fprintf(stderr,
+                     "pippalo: progress cannot be saved: %s cannot be written (%s). The game goes on with "
+                     "the %zu saved values it could read, keeps changes for this run only and leaves the "
+                     "file as it is; it tries again at the next start.\n",
+                     path_.c_str(), why.c_str(), read);
     }
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::openRetrying(std::string& why) {
+    // Another process setting up the same file (its first start, a recovery) holds it briefly.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        int code = SQLITE_OK;
+        OpenResult r = open(why, code);
+        if (r == OpenResult::Ok || !isBusyCode(code) || std::chrono::steady_clock::now() >= deadline)
+            return r;
+        closeDb();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+size_t SqlitePreferenceStore::readWhatCanBeRead() {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_, ec)) return 0;
+    // Read-only first; a folder where not even the shared-memory index can be made is read as an
+    // immutable file, which sees the main file as it stands.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        std::string uri = fileUri(path_, query);
+        int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+        std::map<std::string, std::string> values;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                auto text = [&](int col) {
+                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                    return std::string(t ? t : "", size_t(sqlite3_column_bytes(st, col)));
+                };
+                values[text(0)] = text(1);
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) {
+            memory_ = std::move(values);
+            return memory_.size();
+        }
+    }
+    return 0;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     close();
 }
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(std::string& why) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(std::string& why, int& code) {
     std::error_code ec;
     bool existed = fs::exists(path_, ec);
     if (existed && !fs::is_regular_file(path_, ec)) {
@@ -71,12 +139,20 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(std::string& why) 
     }
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](int code) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return existed && isBadFileCode(code) ? OpenResult::BadFile : OpenResult::Failed;
+    auto fail = [&](int failed) {
+        code = failed;
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(failed);
+        return existed && isBadFileCode(failed) ? OpenResult::BadFile : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 0);
+    // A file that SQLite could open only for reading (a read-only file, a folder without the right to
+    // write) is not one progress can be saved in.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        code = SQLITE_READONLY;
+        why = "the file is read-only";
+        return OpenResult::Failed;
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     sqlite3_stmt* st = nullptr;
@@ -159,7 +235,8 @@ bool SqlitePreferenceStore::moveAside(const std::string& why) {
 
 std::string SqlitePreferenceStore::getStringForKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (db_) {
+    // A value the file did not take is newer than what the file holds.
+    if (db_ && !unsaved_.count(key)) {
         sqlite3_reset(get_);
         sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(get_);
@@ -178,18 +255,38 @@ std::string SqlitePreferenceStore::getStringForKey(const std::string& key) {
     return it == memory_.end() ? std::string() : it->second;
 }
 
-void SqlitePreferenceStore::setStringForKey(const std::string& key, const std::string& value) {
-    std::lock_guard lock(mutex_);
-    memory_[key] = value;
-    if (!db_) return;
+bool SqlitePreferenceStore::save(const std::string& key, const std::string& value) {
     sqlite3_reset(set_);
     sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(set_, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(set_);
     sqlite3_reset(set_);
-    if (rc != SQLITE_DONE)
-        engine::warn("preferences: could not save " + key +
-                     " (kept for this run only): " + sqlite3_errmsg(db_));
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    memory_[key] = value;
+    if (!db_) return;
+    if (!save(key, value)) {
+        std::string why = sqlite3_errmsg(db_);
+        if (unsaved_.empty())
+            engine::warn("preferences: progress cannot be saved: could not save " + key + " (" + why +
+                         "); changes are kept in memory and saved once the file can be written again");
+        unsaved_.insert(key);
+        problem_ = "could not save to " + path_ + " (" + why + ")";
+        return;
+    }
+    unsaved_.erase(key);
+    // The disk takes writes again: what could not be saved before goes now.
+    for (auto it = unsaved_.begin(); it != unsaved_.end() && save(*it, memory_[*it]);)
+        it = unsaved_.erase(it);
+    if (unsaved_.empty()) problem_.clear();
+}
+
+std::string SqlitePreferenceStore::saveProblem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
 }
 
 std::map<std::string, std::string> SqlitePreferenceStore::entries() {
@@ -220,6 +317,9 @@ void SqlitePreferenceStore::close() {
     flush();
     std::lock_guard lock(mutex_);
     closeDb();
+    // Sets after closing are kept in memory on purpose; that is no failure to report.
+    unsaved_.clear();
+    problem_.clear();
 }
 
 } // namespace native::desktop

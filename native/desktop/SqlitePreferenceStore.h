@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -13,9 +14,10 @@ struct sqlite3_stmt;
 namespace native::desktop {
 
 /// Keys and values in a SQLite table. Several processes may use one file at once (each set is one
-/// transaction; a busy file is waited for). A file that cannot be read or is corrupt is moved aside
-/// to a dated backup and a fresh store starts; when no file can be used at all the store keeps its
-/// values in memory for the run.
+/// transaction; a busy file is waited for, also while it is opened). Only a file that SQLite finds
+/// corrupt or not a database is moved aside to a dated backup, and a fresh store starts. A file that
+/// cannot be written (a full disk, a permission, a read-only folder) is left as it is: the values
+/// that can be read are read, changes are kept in memory, and saveProblem says why.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
     /// Opens or creates the store at this path (its folder must exist).
@@ -29,6 +31,9 @@ class SqlitePreferenceStore : public PreferenceStore {
     void flush() override;
     /// Closes the file; the values stay readable and later sets are kept in memory.
     void close() override;
+    /// Why changes do not reach the file: it could not be opened for writing, or the last sets failed
+    /// (a later set that succeeds saves those too and clears it).
+    std::string saveProblem() const override;
 
     const std::string& getPath() const { return path_; }
     /// Where a bad file was moved to when the store opened (empty when none was).
@@ -40,7 +45,14 @@ class SqlitePreferenceStore : public PreferenceStore {
 
   private:
     enum class OpenResult { Ok, BadFile, Failed };
-    OpenResult open(std::string& why);
+    /// One try; `code` is SQLite's code of a failure.
+    OpenResult open(std::string& why, int& code);
+    /// Tries again while another process holds the file, up to the busy time-out.
+    OpenResult openRetrying(std::string& why);
+    /// Fills the memory from a file that cannot be opened for writing; the number of values read.
+    size_t readWhatCanBeRead();
+    /// Writes one value; false when the file did not take it.
+    bool save(const std::string& key, const std::string& value);
     void closeDb();
     bool moveAside(const std::string& why);
 
@@ -50,9 +62,12 @@ class SqlitePreferenceStore : public PreferenceStore {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     /// What this process last read or wrote, so that a failing disk never loses a value for the run.
     std::map<std::string, std::string> memory_;
+    /// Keys set while the file did not take writes.
+    std::set<std::string> unsaved_;
+    std::string problem_;
 };
 
 } // namespace native::desktop

@@ -4,7 +4,12 @@
 #include "engine/base/Log.h"
 #include "native/Settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +27,30 @@ std::string ensureDir(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) engine::warn("could not create the folder " + dir + ": " + ec.message());
+    return dir;
+}
+
+/// True when the path is a real folder (not a link) of this user that nobody else may enter.
+bool isPrivateDir(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+/// The folder of last resort, in the shared temporary folder: one per user, mode 0700. A name taken by
+/// another user or by a link is never used; a fresh folder of this user's own takes its place.
+std::string privateTempDir() {
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string dir = (tmp / ("pippalo-" + std::to_string(geteuid()))).string();
+    if (mkdir(dir.c_str(), 0700) == 0 || isPrivateDir(dir)) return dir;
+    std::string tmpl = dir + "-XXXXXX";
+    if (mkdtemp(tmpl.data())) {
+        engine::warn("the data folder " + dir + " is not this user's own; using " + tmpl + " for this run");
+        return tmpl;
+    }
+    engine::warn("could not make a private data folder in " + tmp.string() + ": " + std::strerror(errno));
     return dir;
 }
 
@@ -50,7 +79,7 @@ std::string dataDir() {
     if (!xdg.empty()) return ensureDir(xdg + "/pippalo");
     std::string home = env("HOME");
     if (!home.empty()) return ensureDir(home + "/.local/share/pippalo");
-    return ensureDir((fs::temp_directory_path() / "pippalo").string());
+    return privateTempDir();
 }
 
 std::string picturesDir() {

@@ -5,6 +5,7 @@
 #include "common/Headless.h"
 #include "native/LoopbackServer.h"
 #include "native/NativeTestUtil.h"
+#include "native/desktop/DesktopServices.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ struct Outcome {
 
 class HttpUtilsTest : public ::testing::Test {
   protected:
+    HttpUtilsTest() { HttpUtils::setBackendFactory(native::desktop::createHttpBackend); }
+    ~HttpUtilsTest() override { HttpUtils::setBackendFactory({}); }
     void send(HttpUtils& client, const std::string& url, Outcome& o) {
         auto main = std::this_thread::get_id();
         client.sendGet(
@@ -177,7 +180,7 @@ TEST_F(HttpUtilsTest, AnInstalledBackendServesNewClients) {
     };
     HttpUtils::setBackendFactory([](const HttpUtils::Options&) { return std::make_unique<Canned>(); });
     HttpUtils client;
-    HttpUtils::setBackendFactory({});
+    HttpUtils::setBackendFactory(native::desktop::createHttpBackend);
     Outcome o;
     send(client, "http://example.com/x", o);
     ASSERT_TRUE(pumpUntil([&] { return o.oks == 1; }));

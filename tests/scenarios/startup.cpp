@@ -4,6 +4,7 @@
 #include "common/SystemFixture.h"
 #include "engine/core/Director.h"
 #include "native/NoticeToolkit.h"
+#include "native/desktop/DesktopNoticeToolkit.h"
 #include "src/framework/display.h"
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameInit.h"
@@ -19,10 +20,14 @@ namespace {
 class StartupTest : public SystemTest, public ::testing::WithParamInterface<int> {
   protected:
     StartupTest() : SystemTest(GetParam()) {
-        native::NoticeToolkit::setInstance(nullptr); // the desktop toolkit, decoding on its worker
+        // The real loader, decoding on the texture cache's worker.
+        native::NoticeToolkit::setInstance(std::make_shared<native::desktop::DesktopNoticeToolkit>());
         resetGameInit();
     }
-    ~StartupTest() override { resetGameInit(); }
+    ~StartupTest() override {
+        resetGameInit();
+        native::NoticeToolkit::setInstance(nullptr);
+    }
     /// One frame after the decodes asked for so far have finished, so every run takes the same path.
     void frame() {
         Director::getInstance()->getTextureCache().waitForAsync();

@@ -3,6 +3,11 @@
 // when the coins allow (taking owned props along) and stops with a message when they do not.
 #include "shell/AutoPlayer.h"
 
+#include "common/Headless.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "native/NativeTestUtil.h"
 #include "native/desktop/SqlitePreferenceStore.h"
 #include "shell/App.h"
@@ -97,5 +102,82 @@ TEST(AutoPlayer, WithoutEnergyBuysARefillWhenCoinsAllowElseStops) {
         // Both owned props went along into the game: one of each is spent.
         EXPECT_EQ(pref(rich, "PLAY_PROP"), "5,1,9,0");
         EXPECT_EQ(pref(rich, "PLAY_POWER"), "4");
+    }
+}
+
+namespace {
+
+/// A prop selection as the player sees it: coins, the energy images (none when the art is broken),
+/// and the two buttons, whose taps are counted.
+struct FakePropScene {
+    engine::ScenePtr scene = engine::Scene::create();
+    int refills = 0, starts = 0;
+
+    explicit FakePropScene(const std::vector<std::string>& energyFrames) {
+        engine::Director::getInstance()->getSpriteFrameCache().addSpriteFramesWithFile(
+            std::string(PIPPALO_SOURCE_DIR) + "/res/images/main.plist");
+        scene->setName("PropScene");
+        auto panel = engine::Node::create();
+        panel->setName("Prop_Panel");
+        panel->setContentSize(engine::Size(640, 960));
+        scene->addChild(panel);
+        auto coins = engine::ui::Text::create("5000");
+        coins->setName("label_coin");
+        panel->addChild(coins);
+        for (size_t i = 0; i < energyFrames.size(); ++i) {
+            auto unit = engine::ui::ImageView::create();
+            unit->loadTexture(energyFrames[i], engine::ui::TextureResType::Plist);
+            unit->setPosition(100 + 60 * float(i), 800);
+            panel->addChild(unit);
+        }
+        addButton(*panel, "btn_addPower", {500, 800}, refills);
+        addButton(*panel, "btn_play", {320, 100}, starts);
+    }
+    static void addButton(engine::Node& panel, const std::string& name, engine::Vec2 at, int& taps) {
+        auto b = engine::ui::Button::create();
+        b->setName(name);
+        b->setContentSize(engine::Size(80, 80));
+        b->setPosition(at);
+        b->setTouchEnabled(true);
+        b->addClickEventListener([&taps](engine::ui::Widget*) { ++taps; });
+        panel.addChild(b);
+    }
+};
+
+} // namespace
+
+// Coins go on a refill only when the energy display was read and shows no unit: a display that
+// cannot be read (broken art) makes the player try START and then stop, never buy.
+TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> frames;
+        int refills, starts;
+        bool stops;
+    };
+    const std::string fullUnit = "main_prop_img_06.png", emptyUnit = "main_prop_img_07.png";
+    const std::vector<Case> cases = {
+        {"no energy shown", std::vector<std::string>(5, emptyUnit), 1, 0, false},
+        {"two units", {fullUnit, fullUnit, emptyUnit, emptyUnit, emptyUnit}, 0, 1, false},
+        {"an unreadable display", {}, 0, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Headless app;
+        FakePropScene fake(c.frames);
+        app.show(fake.scene);
+        std::ostringstream out;
+        shell::AutoPlayer player(out, {});
+        for (int frame = 0; frame < 60 * 4 && !player.stopped(); ++frame) {
+            player.step(1.0 / 60);
+            app.step();
+            if (fake.refills || (fake.starts && !c.stops)) break;
+        }
+        EXPECT_EQ(fake.refills, c.refills) << out.str();
+        EXPECT_EQ(fake.starts, c.starts) << out.str();
+        EXPECT_EQ(player.stopped(), c.stops) << out.str();
+        if (c.stops) {
+            EXPECT_NE(out.str().find("cannot read the energy display"), std::string::npos) << out.str();
+        }
     }
 }

@@ -1,12 +1,17 @@
-// The profile reads the store once at creation and writes every change through at once.
+// The profile reads the store once at creation and writes every change through at once. Stored values
+// are outside input: a text that is no number, energy out of range, an unknown language or a refill
+// time far ahead of the clock is replaced by a sound value, with one warning each.
 #include "src/app/data/play.h"
 
+#include "engine/base/Log.h"
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
 #include "src/command/command.h"
+#include "src/framework/display.h"
 #include "src/framework/functions.h"
 #include "src/gameInit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,8 +20,36 @@ std::unique_ptr<play>& instance() {
     return p;
 }
 native::PreferenceStore& store() { return *native::PreferenceStore::getInstance(); }
-void write(const char* key, double v) { store().setStringForKey(key, numberToText(v)); }
-double readNumber(const std::string& s) { return tonum(s); }
+
+/// The save problem the player was last told about on screen.
+std::string& shownProblem() {
+    static std::string p;
+    return p;
+}
+
+/// What the player reads when progress cannot be saved.
+std::string saveProblemText(const std::string& language) {
+    return language == "en" ? "Progress cannot be saved" : "進行状況を保存できません";
+}
+
+void write(const char* key, double v) {
+    store().setStringForKey(key, numberToText(v));
+    // A disk that stops taking writes while the game runs is told at once, once.
+    std::string problem = store().saveProblem();
+    if (problem == shownProblem()) return;
+    shownProblem() = problem;
+    if (!problem.empty() && Player) display::showMsg(saveProblemText(Player->language()));
+}
+
+/// A stored number; a text that is not a finite number reads as the fallback, with a warning.
+double readNumber(const std::string& what, const std::string& text, double fallback) {
+    if (text.empty()) return fallback;
+    std::optional<double> v = parseNumber(text);
+    if (v && std::isfinite(*v)) return *v;
+    engine::warn("profile: the stored " + what + " \"" + text.substr(0, 40) + "\" is not a number; " +
+                 numberToText(fallback) + " is used");
+    return fallback;
+}
 } // namespace
 
 play* play::getInstance() {
@@ -30,7 +63,9 @@ void play::resetInstance() {
 }
 
 play::play() {
-    heightScore = readNumber(store().getStringForKey("MAX_SCORE"));
+    // A problem the store had from the start is shown by the title, not by the first write.
+    shownProblem() = store().saveProblem();
+    heightScore = readNumber("MAX_SCORE", store().getStringForKey("MAX_SCORE"), 0);
 
     std::string coins = store().getStringForKey("PLAY_COIN");
     if (coins.empty()) {
@@ -38,21 +73,33 @@ play::play() {
         isNewPlayer_ = true;
         store().setStringForKey("PLAY_COIN", "10000");
     } else {
-        coin_ = readNumber(coins);
+        coin_ = readNumber("PLAY_COIN", coins, 10000);
     }
 
-    powertime_ = readNumber(store().getStringForKey("POWER_TIME"));
+    powertime_ = readNumber("POWER_TIME", store().getStringForKey("POWER_TIME"), 0);
 
     std::string storedPower = store().getStringForKey("PLAY_POWER");
     if (storedPower.empty()) {
         power_ = MAX_POWER;
     } else {
-        power_ = readNumber(storedPower);
+        power_ = readNumber("PLAY_POWER", storedPower, MAX_POWER);
+        if (power_ < 0 || power_ > MAX_POWER) {
+            double kept = std::clamp(power_, 0.0, double(MAX_POWER));
+            engine::warn("profile: the stored PLAY_POWER " + numberToText(power_) + " lies outside 0.." +
+                         std::to_string(MAX_POWER) + "; " + numberToText(kept) + " is used");
+            power_ = kept;
+            if (power_ >= MAX_POWER) {
+                powertime_ = 0;
+                write("POWER_TIME", powertime_);
+            }
+            write("PLAY_POWER", power_);
+        }
         if (power_ < MAX_POWER && powertime_ > 0) {
             double now = double(native::Clock::getInstance().now());
+            settleFuturePowertime(now);
             double elapsed = now - powertime_;
-            // A clock set back before the refill time gains nothing and moves nothing until it
-            // passes that time again.
+            // A clock set back a little before the refill time gains nothing and moves nothing until
+            // it passes that time again.
             if (elapsed >= 0) {
                 double gained = std::floor(elapsed / GET_POWER_TIME);
                 power_ += gained;
@@ -73,12 +120,35 @@ play::play() {
     if (!storedProps.empty()) {
         auto pieces = command::Split(storedProps, ",");
         for (size_t i = 0; i + 1 < pieces.size(); i += 2)
-            props_[pieces[i]] = PropRecord{pieces[i], readNumber(pieces[i + 1])};
+            props_[pieces[i]] =
+                PropRecord{pieces[i], readNumber("count of prop " + pieces[i], pieces[i + 1], 0)};
     }
 
     std::string lang = store().getStringForKey("PLAY_LANGUAGE");
-    if (lang.empty()) setlanguage("jp");
-    else language_ = lang;
+    if (lang.empty()) {
+        setlanguage("jp");
+    } else if (lang != "jp" && lang != "en") {
+        engine::warn("profile: the stored PLAY_LANGUAGE \"" + lang.substr(0, 40) +
+                     "\" is no language of the game; "
+                     "\"jp\" is used");
+        setlanguage("jp");
+    } else {
+        language_ = lang;
+    }
+}
+
+bool play::settleFuturePowertime(double now) {
+    // A refill time more than one interval ahead can only come from a clock that was set back (or a
+    // tampered store): the refill starts again from now instead of stalling for as long.
+    if (!(powertime_ > now + GET_POWER_TIME)) return false;
+    engine::warn("profile: the energy refill time lies " + numberToText(powertime_ - now) +
+                 " s ahead of the clock; the refill is counted from now");
+    setPowertime(now);
+    return true;
+}
+
+void play::showSaveProblem() const {
+    if (!store().saveProblem().empty()) display::showMsg(saveProblemText(language_));
 }
 
 void play::setPowertime(double time) {

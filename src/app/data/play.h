@@ -28,6 +28,9 @@ public:
     void fullPower();
     /// Spends one unit; spending from full starts the refill clock now.
     void usePower();
+    /// Takes a refill time more than one interval after `now` (a clock set back) as `now`; true when
+    /// it did.
+    bool settleFuturePowertime(double now);
     double getheightScore() const { return heightScore; }
     double getHeightScore() const { return heightScore; }
     /// The stored text of the best score (empty when never written).
@@ -47,6 +50,8 @@ public:
     bool isNewPlayer() const { return isNewPlayer_; }
     /// Ends the first run in memory (the stored coins already mark the next run as not new).
     void setisNewPlayer() { isNewPlayer_ = false; }
+    /// Tells the player on screen, while the store cannot save, that progress is not being saved.
+    void showSaveProblem() const;
 
 private:
     play();

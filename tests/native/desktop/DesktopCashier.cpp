@@ -81,6 +81,29 @@ TEST_F(DesktopCashierTest, ScreenshotSavesADatedPngInThePicturesFolder) {
     EXPECT_TRUE(logged(first));
 }
 
+// A name already taken by a dangling link is skipped: the shot never goes where the link points.
+TEST_F(DesktopCashierTest, AScreenshotNeverWritesThroughALinkInItsPlace) {
+    native_test::TempDir dir, elsewhere;
+    native::settings().picturesDir = dir.path();
+    native::Clock::getInstance().startAt(1700000000);
+    app_.step(1);
+    DesktopCashier probe(false, nullptr);
+    probe.screenshot("probe");
+    std::string first = probe.getLastScreenshot();
+    ASSERT_FALSE(first.empty());
+    std::filesystem::remove(first);
+    std::string target = elsewhere.file("planted.png");
+    std::filesystem::create_symlink(target, first);
+
+    DesktopCashier cashier(false, nullptr);
+    cashier.screenshot("I scored 1234!");
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing was written through the link";
+    std::string shot = cashier.getLastScreenshot();
+    ASSERT_FALSE(shot.empty());
+    EXPECT_NE(shot, first);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot)));
+}
+
 TEST_F(DesktopCashierTest, ExitCallsBackAtOnceAndReleaseRunsTheShellsRelease) {
     int released = 0, asked = 0;
     DesktopCashier cashier(false, [&] { ++released; });

@@ -9,8 +9,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
 
 using native::desktop::DesktopNoticeToolkit;
 using native_test::pumpFor;
@@ -47,6 +51,33 @@ TEST(DesktopNoticeToolkit, OpensWebAddressesAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(out); }));
     EXPECT_EQ(readAll(out), url + "\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// The browser opener inherits none of the game's open files, even ones opened without close-on-exec.
+TEST(DesktopNoticeToolkit, TheOpenerInheritsNoOpenFiles) {
+    TempDir dir;
+    std::string out = dir.file("fds");
+    std::string opener = dir.file("list-fds");
+    std::ofstream(opener) << "#!/bin/sh\nls /proc/$$/fd > '" << out << ".tmp'\nmv '" << out << ".tmp' '"
+                          << out << "'\n";
+    chmod(opener.c_str(), 0755);
+    int file = ::open(opener.c_str(), O_RDONLY); // no O_CLOEXEC, as a library might open it
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    ASSERT_GE(file, 3);
+    DesktopNoticeToolkit toolkit(opener);
+    toolkit.openUrl("https://example.com/");
+    ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(out); }));
+    std::istringstream listed(readAll(out));
+    std::set<int> fds;
+    for (int fd; listed >> fd;)
+        fds.insert(fd);
+    for (int leaked : {file, pipeFds[0], pipeFds[1]})
+        EXPECT_EQ(fds.count(leaked), 0u) << "fd " << leaked << " reached the opener";
+    EXPECT_EQ(fds.count(0) + fds.count(1) + fds.count(2), 3u);
+    ::close(file);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
 
 TEST(DesktopNoticeToolkit, RefusesEverythingButHttpAndHttps) {

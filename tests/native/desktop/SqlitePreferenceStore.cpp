@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +148,167 @@ TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideAndTheStoreStartsFresh) 
     }
 }
 
+namespace {
+
+/// How a child process meets the store.
+struct Limits {
+    bool asNobody = false; ///< drop root's right to ignore file permissions
+    bool noWrites = false; ///< RLIMIT_FSIZE of one byte: every write fails, as on a full disk
+};
+
+/// What the child saw: the values of the keys asked for, the store's save problem, its console.
+struct ChildView {
+    std::vector<std::string> values;
+    std::string problem, console;
+    bool ran = false;
+};
+
+/// Drops to the unprivileged user when running as root; false when that is not possible.
+bool dropRoot() {
+    if (geteuid() != 0) return true;
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+/// Opens the store at `path` in a child under the limits, reads `keys`, then runs `more` (if any).
+ChildView inChild(const std::string& path, const Limits& limits, const std::vector<std::string>& keys,
+                  const std::function<void(SqlitePreferenceStore&)>& more = {}) {
+    // Pipes, not files: the child's file size limit would cut a file short. Both carry far less than
+    // a pipe holds, so they are read after the child ends.
+    int fds[2], err[2];
+    if (pipe(fds) != 0 || pipe(err) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        close(err[0]);
+        dup2(err[1], 2);
+        if (limits.asNobody && !dropRoot()) _exit(5);
+        if (limits.noWrites) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit one{1, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &one) != 0) _exit(6);
+        }
+        std::string report;
+        {
+            SqlitePreferenceStore store(path);
+            for (auto& k : keys)
+                report += store.getStringForKey(k) + "\n";
+            if (more) more(store);
+            report += store.saveProblem() + "\n";
+        }
+        if (write(fds[1], report.data(), report.size()) != ssize_t(report.size())) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    close(err[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto drain = [](int fd) {
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0)
+            text.append(buf, size_t(n));
+        close(fd);
+        return text;
+    };
+    std::string got = drain(fds[0]);
+    ChildView view;
+    view.console = drain(err[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        view.console += "\n(the child ended with status " + std::to_string(status) + ")";
+        return view;
+    }
+    std::istringstream lines(got);
+    std::string line;
+    for (size_t i = 0; i < keys.size() && std::getline(lines, line); ++i)
+        view.values.push_back(line);
+    std::getline(lines, view.problem);
+    view.ran = view.values.size() == keys.size();
+    return view;
+}
+
+} // namespace
+
+// A disk that takes no writes, a file nobody may read, a folder or a file that is read-only: none of
+// these says the file is broken. The file stays where it is, byte for byte, no empty store takes its
+// place, what can be read is read, and the player is told that progress cannot be saved. Once the
+// fault is gone the saved progress is all there.
+TEST(SqlitePreferenceStore, AFileThatCannotBeWrittenIsReadAndLeftAlone) {
+    struct Case {
+        const char* name;
+        Limits limits;
+        mode_t folderMode, fileMode;
+        const char* coinsRead; ///< what can be read of the stored 12345
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", {false, true}, 0777, 0666, "12345"},
+        {"a file nobody may read", {true, false}, 0777, 0000, ""},
+        {"a read-only folder", {true, false}, 0555, 0666, "12345"},
+        {"a read-only file", {true, false}, 0777, 0444, "12345"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0755));
+        std::string folder = dir.file("data");
+        fs::create_directories(folder);
+        std::string path = folder + "/prefs.sqlite";
+        {
+            SqlitePreferenceStore store(path);
+            store.setStringForKey("PLAY_COIN", "12345");
+            store.setStringForKey("PLAY_POWER", "3");
+        }
+        std::string before = readFileText(path);
+        ASSERT_FALSE(before.empty());
+        chmod(path.c_str(), c.fileMode);
+        chmod(folder.c_str(), c.folderMode);
+
+        ChildView view = inChild(path, c.limits, {"PLAY_COIN", "PLAY_POWER"}, [](SqlitePreferenceStore& s) {
+            s.setStringForKey("PLAY_COIN", "12346"); // kept for the run only
+            if (s.getStringForKey("PLAY_COIN") != "12346") _exit(7);
+        });
+        chmod(folder.c_str(), 0777);
+        chmod(path.c_str(), 0666);
+        ASSERT_TRUE(view.ran) << view.console;
+        EXPECT_EQ(view.values[0], c.coinsRead);
+        EXPECT_EQ(view.values[1], *c.coinsRead ? "3" : "");
+        EXPECT_FALSE(view.problem.empty()) << "the store says that progress cannot be saved";
+        EXPECT_NE(view.console.find("progress cannot be saved"), std::string::npos) << view.console;
+        EXPECT_TRUE(filesStartingWith(folder, "prefs.sqlite.broken").empty()) << "nothing was moved aside";
+        EXPECT_TRUE(readFileText(path) == before) << "the file is untouched";
+
+        SqlitePreferenceStore after(path);
+        EXPECT_TRUE(after.isPersistent());
+        EXPECT_TRUE(after.saveProblem().empty());
+        EXPECT_EQ(after.getStringForKey("PLAY_COIN"), "12345");
+    }
+}
+
+// The disk fills while the game runs: the failed sets are kept, the store says why, and the first
+// set that succeeds again saves them as well.
+TEST(SqlitePreferenceStore, SetsThatFailWhileRunningAreSavedOnceTheDiskTakesWritesAgain) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    SqlitePreferenceStore(path).setStringForKey("PLAY_COIN", "100");
+    ChildView view = inChild(path, {}, {"PLAY_COIN"}, [](SqlitePreferenceStore& s) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit one{1, RLIM_INFINITY}, any{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &one);
+        s.setStringForKey("PLAY_COIN", "101");
+        s.setStringForKey("MAX_SCORE", "777");
+        if (s.saveProblem().empty() || s.getStringForKey("PLAY_COIN") != "101") _exit(7);
+        setrlimit(RLIMIT_FSIZE, &any);
+        s.setStringForKey("PLAY_LANGUAGE", "en");
+    });
+    ASSERT_TRUE(view.ran) << view.console;
+    EXPECT_TRUE(view.problem.empty()) << view.problem;
+    EXPECT_NE(view.console.find("progress cannot be saved"), std::string::npos) << view.console;
+    SqlitePreferenceStore after(path);
+    EXPECT_EQ(after.getStringForKey("PLAY_COIN"), "101");
+    EXPECT_EQ(after.getStringForKey("MAX_SCORE"), "777");
+    EXPECT_EQ(after.getStringForKey("PLAY_LANGUAGE"), "en");
+}
+
 TEST(SqlitePreferenceStore, AnEmptyFileIsAnEmptyStoreNotABrokenOne) {
     TempDir dir;
     std::string path = dir.file("prefs.sqlite");
@@ -199,6 +362,44 @@ TEST(SqlitePreferenceStore, TwoProcessesWritingAtOnceLoseNothing) {
                       std::to_string(i));
     std::string shared = store.getStringForKey("shared");
     EXPECT_TRUE(shared == "0" || shared == "1") << shared;
+}
+
+// Many copies starting at once on a fresh file (each setting the file up): none gives up on a busy
+// file and runs without saving.
+TEST(SqlitePreferenceStore, ManyProcessesOpeningAFreshFileAtOnceAllGetIt) {
+    constexpr int kCopies = 16;
+    for (int round = 0; round < 3; ++round) {
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> kids;
+        for (int i = 0; i < kCopies; ++i) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                if (read(gate[0], &c, 1) < 0) _exit(5); // all start when the gate closes
+                SqlitePreferenceStore store(path);
+                store.setStringForKey("copy" + std::to_string(i), "1");
+                _exit(store.isPersistent() && store.saveProblem().empty() ? 0 : 3);
+            }
+            kids.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int failed = 0;
+        for (pid_t pid : kids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ASSERT_EQ(failed, 0) << "round " << round;
+        SqlitePreferenceStore store(path);
+        for (int i = 0; i < kCopies; ++i)
+            EXPECT_EQ(store.getStringForKey("copy" + std::to_string(i)), "1");
+    }
 }
 
 namespace {

@@ -50,6 +50,13 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
     command::gameProxy("JNI_ADSTIRMRAIDVIEW", "");
     command::gameProxy("JNI_TRACKERSCREEN", "BeginScene");
     native::SoundManager::getInstance()->playMusic(MUSIC, true);
+    // Each time the title comes up while progress cannot be saved, the player is told.
+    NodeExtend::performWithDelay(
+        this,
+        [] {
+            if (Player) Player->showSaveProblem();
+        },
+        0);
 }
 
 void BeginScene::onEnter() {}

@@ -125,6 +125,7 @@ void PropScene::updateLastTime() {
 void PropScene::tickPower() {
     if (!Player) return;
     double now = double(native::Clock::getInstance().now());
+    Player->settleFuturePowertime(now);
     double elapsed = now - Player->powertime();
     double gained = std::floor(elapsed / GET_POWER_TIME);
     if (gained > 0) {

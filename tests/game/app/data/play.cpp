@@ -34,7 +34,9 @@ TEST_F(SystemTest, EnergyRegainedWhileClosedIsCreditedAndTheWaitedPartCarriesOve
         {"2", 700, 4, 100},  // two whole intervals, 100 s of the third already waited
         {"4", 301, 5, std::nullopt},   // full: the clock stops
         {"1", 299, 1, 299},  // not a whole interval yet: nothing changes but the carry
-        {"3", -50, 3, -50},  // a clock set back gains nothing and moves nothing
+        {"3", -50, 3, -50},  // a clock set back a little gains nothing and moves nothing
+        {"3", -301, 3, 0},   // more than an interval ahead: the refill counts from now
+        {"3", -30 * 86400, 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.power + std::string(" / ") + std::to_string(c.secondsAgo));
@@ -99,4 +101,64 @@ TEST_F(SystemTest, OnlyABetterScoreIsStoredAndReportedToTheRanking) {
     p->setHeightScore(10);
     EXPECT_EQ(sent, (std::vector<std::string>{"JNI_SAVESCORE=1234.5"}));
     EXPECT_EQ(p->getHeightScoreByFile(), "1234.5");
+}
+
+// Stored values are outside input: each value that is no number, out of range or unknown is replaced
+// by a sound one, with exactly one warning naming it.
+TEST_F(SystemTest, TamperedStoredValuesAreClampedOrDefaultedWithOneWarningEach) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<void(play*)> check;
+        Entries written; ///< what the store holds afterwards (only the keys listed)
+    };
+    const std::vector<Case> cases = {
+        {"PLAY_POWER",
+         "100",
+         [](play* p) {
+             EXPECT_EQ(p->power(), MAX_POWER);
+             EXPECT_EQ(p->powertime(), 0);
+         },
+         {{"PLAY_POWER", "5"}, {"POWER_TIME", "0"}}},
+        {"PLAY_POWER", "-3", [](play* p) { EXPECT_EQ(p->power(), 0); }, {{"PLAY_POWER", "0"}}},
+        {"PLAY_POWER", "lots", [](play* p) { EXPECT_EQ(p->power(), MAX_POWER); }, {}},
+        {"PLAY_COIN",
+         "12x",
+         [](play* p) {
+             EXPECT_EQ(p->coin(), 10000);
+             EXPECT_FALSE(p->isNewPlayer());
+         },
+         {}},
+        {"MAX_SCORE", "1e999", [](play* p) { EXPECT_EQ(p->getHeightScore(), 0); }, {}},
+        {"MAX_SCORE", "nan", [](play* p) { EXPECT_EQ(p->getHeightScore(), 0); }, {}},
+        {"POWER_TIME", "soon", [](play* p) { EXPECT_EQ(p->powertime(), 0); }, {}},
+        {"PLAY_PROP",
+         "3,2,7,many",
+         [](play* p) {
+             EXPECT_EQ(p->props().at("3").count, 2);
+             EXPECT_EQ(p->props().at("7").count, 0);
+         },
+         {}},
+        {"PLAY_LANGUAGE", "xx", [](play* p) { EXPECT_EQ(p->language(), "jp"); }, {{"PLAY_LANGUAGE", "jp"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        store = std::make_shared<native::MemoryPreferenceStore>();
+        native::PreferenceStore::setInstance(store);
+        store->setStringForKey("PLAY_COIN", "500");
+        store->setStringForKey("PLAY_POWER", "2");
+        store->setStringForKey(c.key, c.stored);
+        size_t before = app.warnings().size();
+        play::resetInstance();
+        play* p = player();
+        c.check(p);
+        int mentions = 0;
+        for (size_t i = before; i < app.warnings().size(); ++i)
+            mentions += app.warnings()[i].find(c.key) != std::string::npos ||
+                        app.warnings()[i].find("prop 7") != std::string::npos;
+        EXPECT_EQ(mentions, 1) << "one warning for the value";
+        EXPECT_EQ(app.warnings().size() - before, 1u);
+        for (auto& [key, value] : c.written)
+            EXPECT_EQ(store->getStringForKey(key), value) << key;
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "src/app/data/play.h"
 #include "src/framework/mComponent/MUIAlter.h"
+#include "src/framework/mComponent/ScrollScreenMsg.h"
 #include "src/gameLinks.h"
 
 using namespace engine;
@@ -150,3 +151,40 @@ TEST_F(BeginSceneTest, TheBackKeyLeavesTheTitleAsItIs) {
 }
 
 } // namespace
+
+namespace {
+/// A store in memory whose file "cannot be written" while the test says so.
+struct FailingStore : native::MemoryPreferenceStore {
+    std::string problem;
+    std::string saveProblem() const override { return problem; }
+};
+
+size_t messagesShown() {
+    return ScrollScreenMsg::holders().size();
+}
+} // namespace
+
+// A store that cannot save: the title says so every time it comes up, and a disk that stops taking
+// writes during the run is told once, at the first write that fails.
+TEST_F(BeginSceneTest, ProgressThatCannotBeSavedIsToldOnScreen) {
+    auto failing = std::make_shared<FailingStore>();
+    failing->setStringForKey("PLAY_COIN", "12345");
+    native::PreferenceStore::setInstance(failing);
+    showTitle();
+    EXPECT_EQ(messagesShown(), 0u) << "nothing to tell while the store saves";
+
+    failing->problem = "the disk is full";
+    Player->addcoin(1);
+    EXPECT_EQ(messagesShown(), 1u) << "the first write that fails is told at once";
+    Player->addcoin(1);
+    EXPECT_EQ(messagesShown(), 1u) << "and only once";
+    app.stepSeconds(2);
+
+    showTitle();
+    app.step();
+    ASSERT_EQ(messagesShown(), 1u) << "each title tells it while the problem lasts";
+    failing->problem.clear();
+    showTitle();
+    app.step();
+    EXPECT_EQ(messagesShown(), 0u);
+}

@@ -210,6 +210,25 @@ TEST_F(PropSceneTest, AClockSetBackAddsNothingAndShowsMoreThanFiveMinutes) {
     EXPECT_EQ(fullImages(), 2);
 }
 
+// A clock set back by far more than one interval (30 days here, at start or while the scene is open)
+// never stalls the refill: the wait is at most one interval, and no energy is taken away.
+TEST_F(PropSceneTest, AClockSetBackFarNeverMakesTheRefillWaitLongerThanOneInterval) {
+    store->setStringForKey("PLAY_POWER", "3");
+    store->setStringForKey("POWER_TIME", std::to_string(EPOCH + 30 * 86400));
+    open();
+    EXPECT_EQ(countdown(), "LAST 5m0s");
+    EXPECT_EQ(Player->power(), 3);
+    EXPECT_EQ(store->getStringForKey("POWER_TIME"), std::to_string(EPOCH));
+
+    native::Clock::getInstance().advance(-30 * 86400); // set back again while the scene is open
+    app.step(60);
+    EXPECT_EQ(countdown(), "LAST 5m0s");
+    EXPECT_EQ(fullImages(), 3);
+    native::Clock::getInstance().advance(300);
+    app.step(60);
+    EXPECT_EQ(fullImages(), 4);
+}
+
 TEST_F(PropSceneTest, BuyingEnergyStopsTheCountdownAndRefreshesEverything) {
     store->setStringForKey("PLAY_POWER", "1");
     store->setStringForKey("POWER_TIME", std::to_string(EPOCH - 100));
