@@ -62,6 +62,13 @@ void WindowLoop::updateActive() {
     }
 }
 
+void WindowLoop::setFixedStep(bool fixed) {
+    if (fixed)
+        setStepSource([] { return FRAME; });
+    else
+        setStepSource({});
+}
+
 bool WindowLoop::runFrame() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -77,19 +84,19 @@ bool WindowLoop::runFrame() {
     }
     double dt = FRAME;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (!fixedStep_) dt = std::min(double(now - last_) / freq, MAX_STEP);
+    dt = stepSource_ ? stepSource_() : std::min(double(now - last_) / freq, MAX_STEP);
     last_ = now;
     if (hooks_.recordedStep && !hooks_.recordedStep(dt)) quit_ = true;
     if (quit_) return false;
     if (hooks_.beforeFrame && !director_.isPaused()) hooks_.beforeFrame(dt);
     if (hooks_.onStep) hooks_.onStep(dt);
-    if (fixedStep_ || waitForDecodes_) director_.getTextureCache().waitForAsync();
+    if (stepSource_ || waitForDecodes_) director_.getTextureCache().waitForAsync();
     director_.mainLoop(dt);
     ++frames_;
     if (!director_.isPaused()) gameTime_ += dt;
     if (hooks_.quitRequested && hooks_.quitRequested()) quit_ = true;
     if (director_.isEndRequested()) quit_ = true;
-    if (!fixedStep_) {
+    if (!stepSource_) {
         double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
         double target = suspension_.suspended() ? INACTIVE_FRAME : hooks_.recordedStep ? dt : FRAME;
         if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));

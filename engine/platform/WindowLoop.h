@@ -47,7 +47,10 @@ public:
 
     /// Every frame exactly 1/60 s, unpaced, with background decodes finished first: the window's
     /// real event path at the pace of a headless run (for tests).
-    void setFixedStep(bool fixed) { fixedStep_ = fixed; }
+    void setFixedStep(bool fixed);
+    /// Each frame's time step from this function instead of the clock, otherwise as setFixedStep
+    /// (for tests of frame times that vary); empty: real time again.
+    void setStepSource(std::function<double()> next) { stepSource_ = std::move(next); }
     /// Background decodes finish before each frame, so loading takes the same frames as in a
     /// headless run of the same input (for recordings).
     void setWaitForDecodes(bool wait) { waitForDecodes_ = wait; }
@@ -69,7 +72,7 @@ private:
     bool quit_ = false;
     bool focused_ = true, shown_ = true;
     GameSuspension suspension_;
-    bool fixedStep_ = false;
+    std::function<double()> stepSource_;
     bool waitForDecodes_ = false;
     double gameTime_ = 0;
     long frames_ = 0;

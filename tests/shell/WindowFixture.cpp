@@ -2,6 +2,8 @@
 #include "tests/shell/WindowFixture.h"
 
 #include "shell/SceneInspector.h"
+#include "src/app/data/play.h"
+#include "src/gameInit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +12,7 @@ namespace testing_support {
 
 using engine::Vec2;
 
-WindowGame::WindowGame(int w, int h, int height) {
+WindowGame::WindowGame(int w, int h, int height, const std::function<void(shell::Options&)>& adjust) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     char tmpl[] = "/tmp/pippalo-window-XXXXXX";
     dataDir_ = mkdtemp(tmpl);
@@ -18,6 +20,11 @@ WindowGame::WindowGame(int w, int h, int height) {
     o.height = height;
     o.dataDir = dataDir_.string();
     o.clock = 1767225600; // 2026-01-01
+    if (adjust) adjust(o);
+    // The game's initialisation and profile outlive a session inside one process; each one here
+    // starts afresh from its own data folder, as the executable does.
+    resetGameInit();
+    play::resetInstance();
     session_ = std::make_unique<shell::GameSession>(o, out, err);
     if (!session_->started() || !session_->windowLoop()) {
         ADD_FAILURE() << "no window session: " << err.str();

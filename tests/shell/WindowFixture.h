@@ -23,13 +23,15 @@ namespace testing_support {
 /// One game session in a window of a given size, on a fresh data folder, every frame 1/60 s.
 class WindowGame {
 public:
-    /// A window of w x h points (0 x 0: full screen, through F11).
-    WindowGame(int w, int h, int height = 960);
+    /// A window of w x h points (0 x 0: full screen, through F11); `adjust` may add options.
+    WindowGame(int w, int h, int height = 960, const std::function<void(shell::Options&)>& adjust = {});
     ~WindowGame();
 
     engine::platform::WindowLoop& loop() { return *session_->windowLoop(); }
     SDL_Window* window() { return loop().window().window(); }
     engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+    /// Ends the session (its clean-up runs; a recording is finished).
+    void end() { session_.reset(); }
     std::string dataDir() const { return dataDir_.string(); }
 
     void frames(int n);
