@@ -176,3 +176,42 @@ TEST_F(TouchHelpersTest, CancelledTouchesReleaseTheFlags) {
 }
 
 } // namespace
+
+TEST_F(TouchHelpersTest, ATargetRemovedWhileHeldLocksNoOtherTarget) {
+    // Removed outright (destroyed), or removed and kept alive by its owner: either way its touch
+    // never ends, and the other targets, here and in later scenes, must still take touches. No
+    // pannable view here: its last finger up would clear the flag and hide the fault.
+    view->removeFromParent();
+    for (bool keepAlive : {false, true}) {
+        SCOPED_TRACE(keepAlive ? "kept alive" : "destroyed");
+        auto other = makeTarget(Vec2(400, 300));
+        auto gone = makeTarget(Vec2(200, 300));
+        scene->addChild(other);
+        scene->addChild(gone);
+        app.step();
+        app.touchDown(250, 350);
+        EXPECT_TRUE(TOUCHES_OVERLAP_FLAG);
+        gone->removeFromParent();
+        std::shared_ptr<Target> kept = keepAlive ? gone : nullptr;
+        gone.reset();
+        app.touchUp(250, 350);
+        app.tap(450, 350);
+        EXPECT_EQ(other->clicks, 1);
+        other->removeFromParent();
+    }
+    // Held while its whole scene goes.
+    auto held = makeTarget(Vec2(200, 300));
+    scene->addChild(held);
+    app.step();
+    app.touchDown(250, 350);
+    auto next = display::newScene("Next");
+    app.show(next);
+    scene.reset();
+    held.reset();
+    app.touchUp(250, 350);
+    auto later = makeTarget(Vec2(100, 100));
+    next->addChild(later);
+    app.step();
+    app.tap(150, 150);
+    EXPECT_EQ(later->clicks, 1);
+}
