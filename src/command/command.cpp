@@ -14,10 +14,11 @@
 #include "src/framework/mComponent/LabelArea.h"
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/mComponent/MUIAlter.h"
-#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/MUIButtonGroup.h"
 #include "src/framework/mComponent/MUIListTree.h"
+#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -54,15 +55,15 @@ command::command() {
         {"res/images/main_fever_bg_1136.jpg", "", std::nullopt, true},
     };
     sounds = {
-        {"fight", {"res/sound/fight.mp3", 0}},   {"background", {"res/sound/background.mp3", 0}},
-        {"click", {"res/sound/click.mp3", 1}},   {"fever", {"res/sound/fever.mp3", 1}},
-        {"item", {"res/sound/item.mp3", 1}},     {"result", {"res/sound/result.mp3", 1}},
-        {"peng", {"res/sound/peng.mp3", 1}},     {"zhuan", {"res/sound/zhuan.mp3", 1}},
+        {"fight", {"res/sound/fight.mp3", 0}}, {"background", {"res/sound/background.mp3", 0}},
+        {"click", {"res/sound/click.mp3", 1}}, {"fever", {"res/sound/fever.mp3", 1}},
+        {"item", {"res/sound/item.mp3", 1}},   {"result", {"res/sound/result.mp3", 1}},
+        {"peng", {"res/sound/peng.mp3", 1}},   {"zhuan", {"res/sound/zhuan.mp3", 1}},
     };
     Animations = {{"fire_action", 1, 6, "action_fire_", ".png", 0.1f}};
-    controls = {"MUIAlter",        "MUIProgressBar", "MUILoading",   "ScrollScreenMsg",
-                "MUIButtonGroup",  "MUIListTree",    "LabelElement", "LabelArea"};
-    scenes = {{"PhysicsTestScene", "PhysicsTestScene"}};
+    controls = {"MUIAlter",       "MUIProgressBar", "MUILoading",   "ScrollScreenMsg",
+                "MUIButtonGroup", "MUIListTree",    "LabelElement", "LabelArea"};
+    scenes = {{"PhysicsTestScene", ::scenes::PHYSICS_TEST_SCENE}};
     // The alert, loading layer and message factories give an unshown instance with default content;
     // their static show/hide are the usual way in.
     registerWidget("MUIAlter", [] {
@@ -97,7 +98,9 @@ command::WidgetFactory command::customWidget(const std::string& name) const {
     return it == widgetRegistry().end() ? nullptr : it->second;
 }
 
-void command::registerWidget(const std::string& name, WidgetFactory factory) { widgetRegistry()[name] = std::move(factory); }
+void command::registerWidget(const std::string& name, WidgetFactory factory) {
+    widgetRegistry()[name] = std::move(factory);
+}
 
 namespace {
 template <class M> std::optional<std::string> lookUp(const M& m, const std::string& name) {
@@ -107,9 +110,15 @@ template <class M> std::optional<std::string> lookUp(const M& m, const std::stri
 }
 } // namespace
 
-std::optional<std::string> command::getScene(const std::string& name) const { return lookUp(scenes, name); }
-std::optional<std::string> command::getWindow(const std::string& name) const { return lookUp(windows, name); }
-std::optional<std::string> command::getTmx(const std::string& name) const { return lookUp(tmxs, name); }
+std::optional<std::string> command::getScene(const std::string& name) const {
+    return lookUp(scenes, name);
+}
+std::optional<std::string> command::getWindow(const std::string& name) const {
+    return lookUp(windows, name);
+}
+std::optional<std::string> command::getTmx(const std::string& name) const {
+    return lookUp(tmxs, name);
+}
 
 SpriteFramePtr command::getSpriteFrameByName(const std::string& name) const {
     return Director::getInstance()->getSpriteFrameCache().getSpriteFrameByName(name);
@@ -150,8 +159,10 @@ void command::removeFightAnimation(const std::string& name) const {
 void command::loadSound() const {
     auto& audio = AudioEngine::getInstance();
     for (auto& [name, s] : sounds) {
-        if (s.loadtype == 0) audio.preloadMusic(s.url);
-        else audio.preloadEffect(s.url);
+        if (s.loadtype == 0)
+            audio.preloadMusic(s.url);
+        else
+            audio.preloadEffect(s.url);
     }
 }
 
@@ -219,12 +230,16 @@ void command::alertShow(const std::string& file) {
     auto img = ui::ImageView::create("res/images/language/" + lang + "/" + file, ui::TextureResType::Local);
     img->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
     if (auto* scene = Director::getInstance()->getRunningScene()) scene->addChild(img);
-    img->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.5f, 1.0f), RemoveSelf::create()));
+    img->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.5f, 1.0f), RemoveSelf::create()));
 }
 
-void command::gameProxy(const std::string& code, const std::string& value) { native::dispatchGameProxy(code, value); }
+void command::gameProxy(const std::string& code, const std::string& value) {
+    native::dispatchGameProxy(code, value);
+}
 
-std::optional<Value> command::getDataById(const std::string& name, const std::optional<std::string>& key) const {
+std::optional<Value> command::getDataById(const std::string& name,
+                                          const std::optional<std::string>& key) const {
     auto it = datas.find(name);
     if (it == datas.end()) return std::nullopt;
     if (key && it->second.is_object() && it->second.contains(*key)) return it->second[*key];
@@ -238,10 +253,12 @@ bool command::probability(std::optional<double> percent) {
 
 void command::connectTable(Value& list, const Value& second) {
     if (!list.is_array()) list = Value::array();
-    for (auto& v : second) list.push_back(v);
+    for (auto& v : second)
+        list.push_back(v);
 }
 
-std::optional<Value> command::getTableByTname(const Value& records, const std::string& field, const Value& value) {
+std::optional<Value> command::getTableByTname(const Value& records, const std::string& field,
+                                              const Value& value) {
     for (auto& r : records)
         if (r.is_object() && r.contains(field) && r[field] == value) return r;
     return std::nullopt;
@@ -259,7 +276,8 @@ std::optional<double> command::getAnimationDuration(const std::optional<std::str
 
 bool command::addTableAttribute(Value& target, const Value& source) {
     if (!target.is_object() || !source.is_object()) return false;
-    for (auto& [k, v] : source.items()) target[k] = v;
+    for (auto& [k, v] : source.items())
+        target[k] = v;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "game/ui/scene/main/PlayFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
 #include "src/ui/view/resultView.h"
 
@@ -20,7 +21,7 @@ class PlayGame : public PlayTest {
   protected:
     /// Enters the play scene the way the prop selection does and returns it.
     mainScene& enter() {
-        display::enterScene("src/ui/scene/main/mainScene", Value::array({"", ""}));
+        display::enterScene(scenes::MAIN_SCENE, Value::array({"", ""}));
         app.step(1);
         auto* running = dynamic_cast<mainScene*>(display::getRunningScene());
         EXPECT_TRUE(running);
@@ -110,7 +111,7 @@ TEST_F(PlayGame, GivingUpFromThePauseCreditsNothing) {
     EXPECT_FALSE(s.resultWindow);
     EXPECT_EQ(Player->coin(), coinsBefore);
     EXPECT_EQ(store->getStringForKey("MAX_SCORE"), "");
-    if (display::isSceneRegistered("src/ui/scene/main/PropScene")) {
+    if (display::isSceneRegistered(scenes::PROP_SCENE)) {
         EXPECT_NE(display::getRunningScene(), &s);
         EXPECT_EQ(sound->music.back().path, "res/sound/background.mp3");
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/ImageView.h"
 #include "native/NativeLog.h"
 #include "src/framework/display.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
 #include "src/ui/view/resultView.h"
 
@@ -73,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Heights, PlayHeightTest, ::testing::Values(960, 1136));
 
 TEST_F(PlayTest, TheSceneSwitchHandsOverThePropIds) {
     auto built = std::dynamic_pointer_cast<mainScene>(
-        display::buildScene("src/ui/scene/main/mainScene", Value::array({"", "12"})));
+        display::buildScene(scenes::MAIN_SCENE, Value::array({"", "12"})));
     ASSERT_TRUE(built);
     EXPECT_FALSE(built->propIds[0]);
     EXPECT_EQ(built->propIds[1], 12);
-    auto none = std::dynamic_pointer_cast<mainScene>(display::buildScene("src/ui/scene/main/mainScene"));
+    auto none = std::dynamic_pointer_cast<mainScene>(display::buildScene(scenes::MAIN_SCENE));
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->propIds[0] || none->propIds[1]);
     // Without a prop the button takes no touch, so a touch there reaches the field.
