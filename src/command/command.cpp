@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/PanelReader.h"
 #include "native/Clock.h"
@@ -45,15 +46,20 @@ command::command() {
         {"Begin_Panel", tall ? "res/Begin_Panel_1136.json" : "res/Begin_Panel.json"},
         {"Fight_Panel", tall ? "res/Fight_Panel_1136.json" : "res/Fight_Panel.json"},
     };
+    // Each image's pixel count comes from its own file, so the loading order follows the assets as
+    // they are; an image that cannot be measured counts as large.
     plists = {
-        {"res/images/main.png", "res/images/main.plist", 700.0 * 255, true},
-        {"res/images/actionfire.png", "res/images/actionfire.plist", 521.0 * 521, true},
-        {"res/images/font.png", "res/images/font.plist", 1022.0 * 287, true},
+        {"res/images/main.png", "res/images/main.plist", std::nullopt, true},
+        {"res/images/actionfire.png", "res/images/actionfire.plist", std::nullopt, true},
+        {"res/images/font.png", "res/images/font.plist", std::nullopt, true},
         {"res/images/main_bg.jpg", "", std::nullopt, true},
         {"res/images/main_bg_1136.jpg", "", std::nullopt, true},
         {"res/images/main_fever_bg.jpg", "", std::nullopt, true},
         {"res/images/main_fever_bg_1136.jpg", "", std::nullopt, true},
     };
+    for (PlistEntry& entry : plists)
+        if (auto px = engine::readImageSize(entry.imgurl))
+            entry.size = double(px->width) * double(px->height);
     sounds = {
         {"fight", {"res/sound/fight.mp3", 0}}, {"background", {"res/sound/background.mp3", 0}},
         {"click", {"res/sound/click.mp3", 1}}, {"fever", {"res/sound/fever.mp3", 1}},
