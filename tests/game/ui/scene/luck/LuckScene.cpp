@@ -88,6 +88,7 @@ TEST_F(LuckSceneTest, UntouchedSpinsTurnHalfATurnAndGiveTheOppositeProp) {
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), "9500");
     EXPECT_EQ(textOf(panel(), "label_coin"), "9500");
     EXPECT_EQ(startButton().getNormalImageName(), "main_btn_27.png");
+    EXPECT_EQ(startButton().getInspectFrame(), "main_btn_27.png") << "shown as spinning, not as pressed";
     EXPECT_FALSE(startButton().isTouchEnabled());
     EXPECT_TRUE(scene->img_luck->isTouchEnabled());
     EXPECT_EQ(sound->effects, std::vector<std::string>{"res/sound/zhuan.mp3"});
@@ -100,6 +101,7 @@ TEST_F(LuckSceneTest, UntouchedSpinsTurnHalfATurnAndGiveTheOppositeProp) {
     EXPECT_EQ(owned(4), 1);
     EXPECT_EQ(store->getStringForKey("PLAY_PROP"), "4,1");
     EXPECT_EQ(startButton().getNormalImageName(), "main_btn_26.png");
+    EXPECT_EQ(startButton().getInspectFrame(), "main_btn_26.png");
     EXPECT_TRUE(startButton().isTouchEnabled());
     EXPECT_FALSE(scene->img_luck->isTouchEnabled());
     EXPECT_EQ(textOf(panel(), "label_coin"), "9500") << "a prize does not touch the coins";
