@@ -31,8 +31,8 @@ class PlayGame : public PlayTest {
     }
 
     /// Waits for a ball rising low in the field, catches it with a touch just ahead of it and
-    /// flicks it towards the whirlpool. True when a ball was caught and flicked.
-    bool catchAndFlick(mainScene& s) {
+    /// flicks it towards the whirlpool. The ball flicked, or null when none was caught.
+    ballControlPtr catchAndFlick(mainScene& s) {
         for (int frame = 0; frame < 120; ++frame) {
             for (auto& weak : s.ballControls) {
                 auto ball = weak.lock();
@@ -50,11 +50,11 @@ class PlayGame : public PlayTest {
                 const float up = 100;
                 const float side = 700 * to.x / to.y / mainScene::FLICK_X;
                 app.touchUp(touch.x + side, touch.y + up);
-                return true;
+                return ball;
             }
             app.step(1);
         }
-        return false;
+        return nullptr;
     }
 };
 
@@ -66,11 +66,13 @@ TEST_F(PlayGame, FlickedBallsScoreAndTheGameEndsWithTheResult) {
     const int coinsBefore = Player->coin();
     int flicked = 0;
     for (int i = 0; i < 6; ++i) {
-        const int coinBefore = s.coin;
-        if (!catchAndFlick(s)) continue;
+        // The flicked ball itself must be swallowed: balls of the middle cannons also fly through
+        // the whirlpool untouched, so the coin count alone proves nothing.
+        ballControlPtr ball = catchAndFlick(s);
+        if (!ball) continue;
         ++flicked;
         app.stepSeconds(1.5);
-        EXPECT_GT(s.coin, coinBefore) << "flick " << i << " missed the whirlpool";
+        EXPECT_TRUE(ball->isCleared()) << "flick " << i << " missed the whirlpool";
     }
     EXPECT_GE(flicked, 4);
     EXPECT_GT(s.socre, 0);

@@ -46,7 +46,7 @@ std::string comboFile(const char* kind, int set) {
 } // namespace
 
 double mainScene::comboMultiplier(int count) {
-    // Whole tens in integers: ceil(30 * 0.1) in real arithmetic is 4, not 3.
+    // Started tens of clears, counted in integers: 30 clears give 3 tens, 31 give 4.
     const int tens = count > 0 ? (count + 9) / 10 : 0;
     return 1 + tens * 0.1;
 }
@@ -72,7 +72,9 @@ void mainScene::addScore(int balltype) {
     if (text_score) text_score->setString(numberToText(std::round(socre)));
     addfever(1);
     if (++combocount > 1) createCombo();
-    if (row.skillid) {
+    // Once the game is over the clock has stopped for good: a skill then (a fever that could never
+    // end, five more seconds on a dead clock) would only leave the field in a broken state.
+    if (row.skillid && !isGameOver()) {
         native::SoundManager::getInstance()->playEffect(ITEM_SOUND);
         userProp(row.skillid);
     }
@@ -139,7 +141,7 @@ void mainScene::addfever(int value) {
 }
 
 void mainScene::addFerverTime() {
-    if (runFeverTime > 0) return;
+    if (runFeverTime > 0 || isGameOver()) return; // with the clock stopped a fever would never end
     runFeverTime = FEVER_TIME;
     createBlackhold();
     addWall(ALL_WALLS);

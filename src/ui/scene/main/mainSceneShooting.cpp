@@ -69,9 +69,17 @@ void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
         }
         break;
     }
-    case ui::TouchEventType::Moved:
     case ui::TouchEventType::Canceled:
-        // The finger stays where the touch began; a cancelled touch leaves finger and hold as they are.
+        // The touch is gone for good (focus lost, a view over the field): an invisible finger left
+        // behind would stop every ball that runs into it. The held ball is let go unflicked.
+        select_ball.reset();
+        if (figer) {
+            figer->removeFromParent();
+            figer.reset();
+        }
+        break;
+    case ui::TouchEventType::Moved:
+        // The finger stays where the touch began.
         break;
     }
 }

@@ -92,6 +92,26 @@ TEST_F(PlayTest, TheFingerHoldsTheLastBallThatRanIntoIt) {
     EXPECT_EQ(effectCount("res/sound/hua.mp3"), 1);
 }
 
+TEST_F(PlayTest, ACancelledTouchFreesTheFingerAndFlicksNothing) {
+    mainScene& s = startQuiet();
+    app.touchDown(320, 400);
+    auto held = addBall(1, Vec2(320, 360));
+    app.step(1);
+    ASSERT_EQ(s.select_ball.lock(), held);
+    app.director().getEventDispatcher().cancelAllTouches();
+    EXPECT_FALSE(s.figer);
+    EXPECT_FALSE(s.select_ball.lock());
+    EXPECT_EQ(held->getVelocity(), Vec2(0, 0)) << "let go, not flicked";
+    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
+    // No finger is left to stop the next ball where the touch was.
+    s.clearBall(held, true);
+    auto next = addBall(2, Vec2(450, 400), Vec2(-300, 0));
+    app.step(30);
+    EXPECT_LT(next->getVelocity().x, 0);
+    EXPECT_LT(next->getPositionX(), 320);
+    EXPECT_FALSE(s.select_ball.lock());
+}
+
 TEST_F(PlayTest, FlicksFollowTheSwipeWithOnlyTheUpwardPartCapped) {
     struct Row {
         Vec2 from, to, velocity;
