@@ -4,6 +4,8 @@
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
 #include "src/command/command.h"
+#include "src/framework/api/EventType.h"
+#include "src/framework/api/NoticeCenter.h"
 #include "src/framework/functions.h"
 #include "src/gameInit.h"
 
@@ -14,9 +16,15 @@ std::unique_ptr<play>& instance() {
     static std::unique_ptr<play> p;
     return p;
 }
-native::PreferenceStore& store() { return *native::PreferenceStore::getInstance(); }
-void write(const char* key, double v) { store().setStringForKey(key, numberToText(v)); }
-double readNumber(const std::string& s) { return tonum(s); }
+native::PreferenceStore& store() {
+    return *native::PreferenceStore::getInstance();
+}
+void write(const char* key, double v) {
+    store().setStringForKey(key, numberToText(v));
+}
+double readNumber(const std::string& s) {
+    return tonum(s);
+}
 } // namespace
 
 play* play::getInstance() {
@@ -77,8 +85,10 @@ play::play() {
     }
 
     std::string lang = store().getStringForKey("PLAY_LANGUAGE");
-    if (lang.empty()) setlanguage("jp");
-    else language_ = lang;
+    if (lang.empty())
+        setlanguage("jp");
+    else
+        language_ = lang;
 }
 
 void play::setPowertime(double time) {
@@ -112,7 +122,9 @@ void play::usePower() {
     write("PLAY_POWER", power_);
 }
 
-std::string play::getHeightScoreByFile() const { return store().getStringForKey("MAX_SCORE"); }
+std::string play::getHeightScoreByFile() const {
+    return store().getStringForKey("MAX_SCORE");
+}
 
 void play::setHeightScore(double score) {
     if (!(score > heightScore)) return;
@@ -122,23 +134,28 @@ void play::setHeightScore(double score) {
 }
 
 void play::addcoin(double amount) {
-    coin_ += amount;
-    write("PLAY_COIN", coin_);
+    setcoin(coin_ + amount);
 }
 
 void play::setcoin(double amount) {
     coin_ = amount;
     write("PLAY_COIN", coin_);
+    // Every coin display follows, also one of a scene the change did not come from.
+    NoticeCenter->sendEvent(COMMAND_PLAYER_COIN_UPDATE, coin_);
 }
 
 void play::addProp(const std::string& sid, double count) {
     auto it = props_.find(sid);
-    if (it != props_.end()) it->second.count += count;
-    else props_[sid] = PropRecord{sid, count};
+    if (it != props_.end())
+        it->second.count += count;
+    else
+        props_[sid] = PropRecord{sid, count};
     saveProp();
 }
 
-void play::addProp(double sid, double count) { addProp(numberToText(sid), count); }
+void play::addProp(double sid, double count) {
+    addProp(numberToText(sid), count);
+}
 
 void play::saveProp() {
     std::string text;

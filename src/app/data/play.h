@@ -14,7 +14,7 @@ struct PropRecord {
 
 /// The one profile of the game (reached as `Player`).
 class play {
-public:
+  public:
     /// The profile, created (and read from the store) on the first call.
     static play* getInstance();
     /// Forgets the profile so the next getInstance reads the store again (tests).
@@ -35,6 +35,8 @@ public:
     /// Records a better score and reports it to the native ranking; a lower or equal one does nothing.
     void setHeightScore(double score);
     double coin() const { return coin_; }
+    /// Change the coins, store them and tell the event centre (COMMAND_PLAYER_COIN_UPDATE with the
+    /// new count), so every coin display follows.
     void addcoin(double amount);
     void setcoin(double amount);
     /// The live map of prop records by identifier.
@@ -48,7 +50,7 @@ public:
     /// Ends the first run in memory (the stored coins already mark the next run as not new).
     void setisNewPlayer() { isNewPlayer_ = false; }
 
-private:
+  private:
     play();
     double heightScore = 0;
     double coin_ = 0;

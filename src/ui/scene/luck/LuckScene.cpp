@@ -6,6 +6,7 @@
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
@@ -44,6 +45,11 @@ std::shared_ptr<LuckScene> LuckScene::create() {
 
 LuckScene::LuckScene() : PhysicsSceneExtend("LuckScene") {
     setName("LuckScene");
+    addEvent(COMMAND_PLAYER_COIN_UPDATE);
+}
+
+void LuckScene::handlerEvent(const EventId& event, const Value&) {
+    if (event == EventId(COMMAND_PLAYER_COIN_UPDATE)) showCoins();
 }
 
 void LuckScene::build() {
@@ -143,19 +149,17 @@ int LuckScene::prizeAt(double rotation) {
 void LuckScene::showPrize() {
     if (lastPrize_ < 1 || lastPrize_ > int(icons.size())) return;
     auto& icon = icons[size_t(lastPrize_ - 1)];
-    icon->runAction(
-        Sequence::create(ScaleTo::create(0.15f, WHEEL_ICON_SCALE * 1.35f), ScaleTo::create(0.25f, WHEEL_ICON_SCALE)));
+    icon->runAction(Sequence::create(ScaleTo::create(0.15f, WHEEL_ICON_SCALE * 1.35f),
+                                     ScaleTo::create(0.25f, WHEEL_ICON_SCALE)));
 }
 
 void LuckScene::buy(int pack) {
-    // The answer may come after the player left: the coins are the player's either way, only the
-    // label needs the scene.
-    std::weak_ptr<Node> self = weak_from_this();
-    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [self](int result) {
+    // The answer may come after the player left: the coins are the player's either way, and every
+    // coin display on screen follows the profile's change.
+    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [](int result) {
         consolePrint("result--------------------------------------------" + std::to_string(result));
         if (result <= 0) return;
         if (result <= int(PACK_COINS.size()) && Player) Player->addcoin(PACK_COINS[size_t(result - 1)]);
-        if (auto node = self.lock()) static_cast<LuckScene*>(node.get())->showCoins();
     });
 }
 

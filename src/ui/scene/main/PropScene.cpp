@@ -5,6 +5,7 @@
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/framework/GlobalEnum.h"
+#include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
@@ -43,6 +44,11 @@ std::shared_ptr<PropScene> PropScene::create() {
 
 PropScene::PropScene() : PhysicsSceneExtend("PropScene") {
     setName("PropScene");
+    addEvent(COMMAND_PLAYER_COIN_UPDATE);
+}
+
+void PropScene::handlerEvent(const EventId& event, const Value&) {
+    if (event == EventId(COMMAND_PLAYER_COIN_UPDATE)) showCoins();
 }
 
 void PropScene::build() {

@@ -2,6 +2,7 @@
 // under the pointer, and the store's coin packs.
 #include "src/ui/scene/luck/LuckScene.h"
 #include "game/ui/scene/main/PropSceneFixture.h"
+#include "src/ui/scene/main/PropScene.h"
 
 #include <cmath>
 
@@ -265,6 +266,9 @@ TEST_F(LuckSceneTest, CoinsBoughtArriveAfterThePlayerLeft) {
     store_->answer(2);
     EXPECT_EQ(Player->coin(), 15000);
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), "15000");
+    auto* props = dynamic_cast<PropScene*>(display::getRunningScene());
+    ASSERT_TRUE(props);
+    EXPECT_EQ(textOf(props->jsonLayout.get(), "label_coin"), "15000") << "the selection shows them at once";
 }
 
 } // namespace
