@@ -20,6 +20,9 @@ namespace {
 constexpr const char* START_IDLE = "main_btn_26.png";
 constexpr const char* START_SPINNING = "main_btn_27.png";
 constexpr const char* NO_COINS_MESSAGE = "la_font_02.png";
+// The scrolling message of a build without a store (the desktop without --sandbox-store).
+constexpr const char* STORE_UNAVAILABLE_JP = "このビルドではストアをご利用いただけません";
+constexpr const char* STORE_UNAVAILABLE_EN = "The store is not available in this build";
 constexpr int WHEEL_SEGMENTS = 12;
 constexpr double ICON_RADIUS = 225;
 // Where icon 1 starts, in radians from the top of the wheel, clockwise.
@@ -158,6 +161,11 @@ void LuckScene::buy(int pack) {
     // coin display on screen follows the profile's change.
     native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [](int result) {
         consolePrint("result--------------------------------------------" + std::to_string(result));
+        if (result == native::Cashier::PAY_UNAVAILABLE) {
+            bool jp = !Player || Player->language() == "jp";
+            display::showMsg(jp ? STORE_UNAVAILABLE_JP : STORE_UNAVAILABLE_EN);
+            return;
+        }
         if (result <= 0) return;
         if (result <= int(PACK_COINS.size()) && Player) Player->addcoin(PACK_COINS[size_t(result - 1)]);
     });

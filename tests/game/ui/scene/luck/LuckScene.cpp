@@ -2,6 +2,8 @@
 // under the pointer, and the store's coin packs.
 #include "src/ui/scene/luck/LuckScene.h"
 #include "game/ui/scene/main/PropSceneFixture.h"
+#include "src/framework/mComponent/LabelElement.h"
+#include "src/framework/mComponent/ScrollScreenMsg.h"
 #include "src/ui/scene/main/PropScene.h"
 
 #include <cmath>
@@ -255,6 +257,30 @@ TEST_F(LuckSceneTest, CoinPacksFollowTheStoresAnswer) {
         EXPECT_EQ(textOf(panel(), "label_coin"), std::to_string(int(before + c.added)));
     }
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), std::to_string(int(Player->coin())));
+}
+
+TEST_F(LuckSceneTest, ABuildWithoutAStoreSaysSoInAScrollingMessage) {
+    for (const char* lang : {"jp", "en"}) {
+        SCOPED_TRACE(lang);
+        open();
+        Player->setlanguage(lang);
+        const double before = Player->coin();
+        pressWidget("btn_buy1");
+        store_->answer(native::Cashier::PAY_UNAVAILABLE);
+        auto shown = ScrollScreenMsg::holders();
+        ASSERT_EQ(shown.size(), 1u);
+        std::string text;
+        for (auto& c : shown[0]->uilayout->getChildren())
+            if (auto l = std::dynamic_pointer_cast<LabelElement>(c)) text = l->_text.value_or("");
+        EXPECT_EQ(text, std::string(lang) == "jp" ? "このビルドではストアをご利用いただけません"
+                                                  : "The store is not available in this build");
+        EXPECT_EQ(Player->coin(), before);
+    }
+    // A store that refuses (0) says nothing: the store itself has spoken to the player.
+    open();
+    pressWidget("btn_buy1");
+    store_->answer(0);
+    EXPECT_TRUE(ScrollScreenMsg::holders().empty());
 }
 
 TEST_F(LuckSceneTest, CoinsBoughtArriveAfterThePlayerLeft) {
