@@ -46,7 +46,7 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     /// Returns the slot's prop to its tile.
     void unpick(propControl& slot);
     /// Spends one unit of energy and one of each picked prop and starts the game; without energy
-    /// it opens the buy-energy view instead.
+    /// it does nothing (the refill is the "+" button's).
     void play();
 
     /// The panel "Prop_Panel".
