@@ -10,6 +10,7 @@
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 
 #include <cmath>
@@ -172,7 +173,9 @@ void LuckScene::buy(int pack) {
 }
 
 void LuckScene::showCoins() {
-    if (label_coin_) label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (!label_coin_) return;
+    label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
 
 void LuckScene::onEnter() {}
