@@ -58,7 +58,9 @@ class NumbersFit : public MenuSceneTest, public ::testing::WithParamInterface<in
         EXPECT_LE(t.getMaxX(), f.getMaxX()) << "sticks out on the right";
         EXPECT_GE(t.getMinY(), f.getMinY() - 1) << "sticks out below";
         EXPECT_LE(t.getMaxY(), f.getMaxY() + 1) << "sticks out above";
-        if (neighbour) EXPECT_GE(t.getMinX(), drawn(*neighbour).getMaxX()) << "runs into its neighbour";
+        if (neighbour) {
+            EXPECT_GE(t.getMinX(), drawn(*neighbour).getMaxX()) << "runs into its neighbour";
+        }
         EXPECT_GE(text->getScale(), 0.5f) << "too small to read";
     }
     void expectFits(const Node& root, const std::string& label, const std::string& value,

@@ -47,6 +47,12 @@ class TouchHelpersTest : public SystemTest {
         scene->addChild(view);
         app.step();
     }
+    /// A click target of 100 x 100 at a place on the scene.
+    std::shared_ptr<Target> place(Vec2 at) {
+        auto t = makeTarget(at);
+        scene->addChild(t);
+        return t;
+    }
     ScenePtr scene;
     std::shared_ptr<RecordingView> view;
 };
@@ -114,10 +120,8 @@ TEST_F(TouchHelpersTest, ADragOverTheViewIsNoClick) {
 }
 
 TEST_F(TouchHelpersTest, OverlappingTargetsTakeOneTouchOnlyOnce) {
-    auto below = makeTarget(Vec2(200, 300));
-    auto above = makeTarget(Vec2(250, 350));
-    scene->addChild(below);
-    scene->addChild(above);
+    auto below = place(Vec2(200, 300));
+    auto above = place(Vec2(250, 350));
     app.step();
     app.tap(280, 380);
     EXPECT_EQ(above->clicks, 1);
@@ -184,10 +188,8 @@ TEST_F(TouchHelpersTest, ATargetRemovedWhileHeldLocksNoOtherTarget) {
     view->removeFromParent();
     for (bool keepAlive : {false, true}) {
         SCOPED_TRACE(keepAlive ? "kept alive" : "destroyed");
-        auto other = makeTarget(Vec2(400, 300));
-        auto gone = makeTarget(Vec2(200, 300));
-        scene->addChild(other);
-        scene->addChild(gone);
+        auto other = place(Vec2(400, 300));
+        auto gone = place(Vec2(200, 300));
         app.step();
         app.touchDown(250, 350);
         EXPECT_TRUE(TOUCHES_OVERLAP_FLAG);

@@ -301,6 +301,8 @@ class mainScene : public PhysicsSceneExtend {
     void addCannons();
     /// The panel's touch handler: the finger and the flick.
     void onPanelTouch(engine::ui::Widget* sender, engine::ui::TouchEventType type);
+    /// Takes the finger off the field and drops the hold.
+    void releaseFinger();
     /// Ends the game: stops the clock and shows the result view.
     void endGame();
     /// A weak handle of this scene for callbacks that may outlive it.

@@ -94,10 +94,7 @@ TEST_F(PlayTest, TheFingerHoldsTheLastBallThatRanIntoIt) {
 
 TEST_F(PlayTest, ACancelledTouchFreesTheFingerAndFlicksNothing) {
     mainScene& s = startQuiet();
-    app.touchDown(320, 400);
-    auto held = addBall(1, Vec2(320, 360));
-    app.step(1);
-    ASSERT_EQ(s.select_ball.lock(), held);
+    auto held = holdBall(Vec2(320, 400), Vec2(320, 360));
     app.director().getEventDispatcher().cancelAllTouches();
     EXPECT_FALSE(s.figer);
     EXPECT_FALSE(s.select_ball.lock());
@@ -171,10 +168,7 @@ TEST_F(PlayTest, AHeldBallKnockedIntoAnEdgeIsNotFlicked) {
     mainScene& s = startQuiet();
     // The finger sits above the held ball; the knocking ball comes from below right and glances
     // off downwards, away from the finger, while the held ball goes to the left edge.
-    app.touchDown(60, 335);
-    auto held = addBall(1, Vec2(60, 260));
-    app.step(1);
-    ASSERT_EQ(s.select_ball.lock(), held);
+    auto held = holdBall(Vec2(60, 335), Vec2(60, 260));
     auto knocker = addBall(2, Vec2(200, 220), Vec2(-900, 0));
     app.step(60);
     EXPECT_FALSE(held->getParent());
