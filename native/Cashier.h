@@ -10,8 +10,11 @@ namespace native {
 /// Purchases and the other services of the app's shell.
 class Cashier {
   public:
-    /// Receives the result of a purchase: 1 to 3 names the pack bought, 0 or less means none.
+    /// Receives the result of a purchase: 1 to 3 names the pack bought, 0 or less means none
+    /// (PAY_UNAVAILABLE: this build has no store at all).
     using PayCallback = std::function<void(int result)>;
+    /// The purchase result of a build without a store, so the game can say so.
+    static constexpr int PAY_UNAVAILABLE = -1;
     virtual ~Cashier() = default;
     /// The installed service (a null service that buys and shares nothing while none is installed).
     static Cashier* getInstance();

@@ -22,7 +22,8 @@ class NoticeToolkit {
 
     /// Opens a web address outside the game.
     virtual void openUrl(const std::string& url) = 0;
-    /// Installs the one handler of loaded images, replacing any earlier one.
+    /// Installs the one handler of loaded images, replacing any earlier one; results of the requests
+    /// made before are dropped, so they never reach the new handler.
     virtual void setAsyncHandler(AsyncHandler handler) = 0;
     /// Loads an image into the engine's texture cache in the background; the handler gets it on the
     /// game thread, in the order of the requests.

@@ -4,7 +4,8 @@
 
 #include "engine/core/Director.h"
 #include "shell/SceneInspector.h"
-#include "shell/SceneRegistry.h"
+#include "src/framework/display.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +115,8 @@ void AutoPlayer::step(double dt) {
         blindStarts_ = 0;
         wait_ = kMenuPause;
     }
-    std::string name = SceneRegistry::getInstance().nameOf(running);
-    if (name == "mainScene")
+    std::string name = display::registeredNameOf(running);
+    if (name == scenes::MAIN_SCENE)
         onPlay(scene);
     else
         onMenus(scene, name);
@@ -129,11 +130,11 @@ void AutoPlayer::onMenus(Node* scene, const std::string& sceneName) {
         tap(terms, "btn_ok");
         return;
     }
-    if (sceneName == "BeginScene") {
+    if (sceneName == scenes::BEGIN_SCENE) {
         tap(scene, "btn_play");
-    } else if (sceneName == "PropScene") {
+    } else if (sceneName == scenes::PROP_SCENE) {
         onPropScene(scene);
-    } else if (sceneName == "LuckScene") {
+    } else if (sceneName == scenes::LUCK_SCENE) {
         tap(scene, "btn_back");
     }
 }
@@ -203,7 +204,7 @@ void AutoPlayer::finish() {
     if (stopped_) return;
     auto* d = engine::Director::getInstance();
     engine::Scene* running = d->getRunningScene();
-    if (!running || SceneRegistry::getInstance().nameOf(running) != "mainScene" || resultSeen_) return;
+    if (!running || display::registeredNameOf(running) != scenes::MAIN_SCENE || resultSeen_) return;
     Node* panel = visibleNamed(running, "Fight_Panel");
     Node* score = visibleNamed(panel, "label_score");
     Node* clock = visibleNamed(panel, "label_time");

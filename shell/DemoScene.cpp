@@ -6,7 +6,7 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "shell/SceneRegistry.h"
+#include "src/framework/display.h"
 
 #include <array>
 #include <cmath>
@@ -130,9 +130,12 @@ std::shared_ptr<DemoScene> DemoScene::create(const std::vector<std::string>& arg
 }
 
 void DemoScene::registerScene() {
-    SceneRegistry::getInstance().add(NAME,
-                                     [](const std::vector<std::string>& args,
-                                        std::string& error) -> ScenePtr { return create(args, error); });
+    display::registerCheckedScene(NAME, [](const std::vector<Value>& args, std::string& error) -> ScenePtr {
+        std::vector<std::string> texts;
+        for (const Value& a : args)
+            texts.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+        return create(texts, error);
+    });
 }
 
 void DemoScene::build(int count) {

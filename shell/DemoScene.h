@@ -1,5 +1,5 @@
-// The engine demo the shell shows until the game's own start-up takes over: a few named, tappable
-// nodes that the script runner and the shell's tests drive.
+// The shell's demo scene, entered only by name ("enter demo"): a few named, tappable nodes on which
+// the script runner and the shell's tests check the engine's input and drawing without the game.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -24,7 +24,7 @@ class DemoScene : public engine::Scene {
 
     /// args: nothing, or the starting count of the tally (0 to TALLY_MAX).
     static std::shared_ptr<DemoScene> create(const std::vector<std::string>& args, std::string& error);
-    /// Registers "demo" in the scene registry.
+    /// Registers "demo" in display's scene registry.
     static void registerScene();
 
     int getCount() const { return count_; }

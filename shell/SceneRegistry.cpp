@@ -1,7 +1,9 @@
-// The scene registry.
+// The scene look-up of the shell's tools, over display's registry.
 #include "shell/SceneRegistry.h"
 
-#include "engine/core/Director.h"
+#include "src/framework/display.h"
+
+#include <algorithm>
 
 namespace shell {
 
@@ -10,60 +12,55 @@ SceneRegistry& SceneRegistry::getInstance() {
     return r;
 }
 
-void SceneRegistry::add(const std::string& name, Factory factory) { factories_[name] = {std::move(factory), false}; }
+std::string SceneRegistry::shortName(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
 
-void SceneRegistry::addShown(const std::string& name, Factory enter) { factories_[name] = {std::move(enter), true}; }
+std::string SceneRegistry::resolve(const std::string& name) const {
+    if (display::isSceneRegistered(name)) return name;
+    for (const std::string& registered : display::registeredScenes())
+        if (shortName(registered) == name) return registered;
+    return "";
+}
 
 std::vector<std::string> SceneRegistry::names() const {
     std::vector<std::string> out;
-    for (auto& [name, f] : factories_)
-        out.push_back(name);
+    for (const std::string& registered : display::registeredScenes())
+        out.push_back(shortName(registered));
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 bool SceneRegistry::enter(const std::string& name, const std::vector<std::string>& args, std::string& error) {
-    auto it = factories_.find(name);
-    if (it == factories_.end()) {
+    error.clear();
+    std::string registered = resolve(name);
+    if (registered.empty()) {
         error = "no scene named \"" + name + "\"";
         std::string known;
-        // The system's scenes also go by their source paths; the short names are enough here.
         for (auto& n : names())
-            if (n.find('/') == std::string::npos) known += (known.empty() ? "" : ", ") + n;
+            known += (known.empty() ? "" : ", ") + n;
         if (!known.empty()) error += " (known: " + known + ")";
         return false;
     }
-    error.clear();
-    Entry entry = it->second;
-    engine::ScenePtr scene = entry.make(args, error);
-    if (!scene) {
-        if (error.empty()) error = "the scene \"" + name + "\" could not be made";
-        return false;
-    }
-    remember(scene, name);
-    if (entry.showsItself) return true;
-    auto* d = engine::Director::getInstance();
-    if (d->getRunningScene())
-        d->replaceScene(scene);
-    else
-        d->runWithScene(scene);
+    Value list = Value::array();
+    for (auto& a : args)
+        list.push_back(a);
+    engine::ScenePtr scene = display::buildScene(registered, list, &error);
+    if (!scene) return false;
+    display::resetWindowStack();
+    display::replaceScene(scene);
     return true;
-}
-
-void SceneRegistry::remember(const engine::ScenePtr& scene, const std::string& name) {
-    std::erase_if(made_, [](const auto& e) { return e.first.expired(); });
-    made_.emplace_back(scene, name);
 }
 
 std::string SceneRegistry::nameOf(const engine::Scene* scene) const {
     if (!scene) return "";
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-        if (auto s = it->first.lock(); s.get() == scene) return it->second;
-    return scene->getName();
+    std::string registered = display::registeredNameOf(scene);
+    return registered.empty() ? scene->getName() : shortName(registered);
 }
 
 void SceneRegistry::clear() {
-    factories_.clear();
-    made_.clear();
+    display::clearSceneRegistry();
 }
 
 } // namespace shell

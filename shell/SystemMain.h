@@ -3,8 +3,8 @@
 
 namespace shell {
 
-/// Registers the scenes the system offers (in the scene registry) and enters the first one. Until
-/// the game's own start-up exists this is the engine demo.
+/// Registers the shell's demo scene beside the system's scenes and runs the system's main, which
+/// enters the loading scene.
 void runSystemMain();
 
 } // namespace shell

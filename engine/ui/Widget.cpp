@@ -62,7 +62,21 @@ void Widget::setSwallowTouches(bool s) {
 
 void Widget::setEnabled(bool e) {
     enabled_ = e;
+    if (!e) abandonTouch();
     setBright(e);
+}
+
+void Widget::setVisible(bool v) {
+    Node::setVisible(v);
+    if (!v) abandonTouch();
+}
+
+void Widget::abandonTouch() {
+    // The touch in progress can no longer click: drop its pressed look now, because its end either
+    // never arrives (listener gone) or is ignored.
+    if (!touching_) return;
+    touching_ = false;
+    setHighlighted(false);
 }
 
 void Widget::setBright(bool b) {
@@ -89,11 +103,6 @@ void Widget::enter() {
 void Widget::exit() {
     Node::exit();
     updateListener();
-    // A touch in progress is lost with the listener: do not leave the pressed look behind.
-    if (touching_) {
-        touching_ = false;
-        setHighlighted(false);
-    }
 }
 
 void Widget::updateListener() {
@@ -124,6 +133,7 @@ void Widget::updateListener() {
         d.removeEventListener(listener_);
         listener_.reset();
         listenerAdded_ = false;
+        abandonTouch(); // the touch's further phases went with the listener
     }
 }
 
@@ -186,6 +196,10 @@ bool Widget::onTouchBegan(Touch& touch) {
 void Widget::onTouchMoved(Touch& touch) {
     auto keep = shared_from_this();
     touchMoved_ = touch.getLocation();
+    if (!touching_) { // abandoned: containers above still follow the drag
+        if (propagate_) propagateTouchEvent(TouchEventType::Moved, this, touch);
+        return;
+    }
     setHighlighted(hitTest(touchMoved_) && isClippingParentContainsPoint(touchMoved_));
     if (propagate_) propagateTouchEvent(TouchEventType::Moved, this, touch);
     moveEvent();
@@ -195,6 +209,7 @@ void Widget::onTouchEnded(Touch& touch) {
     auto keep = shared_from_this();
     touchEnded_ = touch.getLocation();
     if (propagate_) propagateTouchEvent(TouchEventType::Ended, this, touch);
+    if (!touching_) return; // disabled or hidden during the touch: no click
     // Released inside, and not taken over by a scrolling container meanwhile.
     bool inside = highlighted_ && hitTest(touchEnded_) && isClippingParentContainsPoint(touchEnded_);
     touching_ = false;
@@ -208,6 +223,7 @@ void Widget::onTouchEnded(Touch& touch) {
 void Widget::onTouchCancelled(Touch& touch) {
     auto keep = shared_from_this();
     if (propagate_) propagateTouchEvent(TouchEventType::Canceled, this, touch);
+    if (!touching_) return;
     touching_ = false;
     setHighlighted(false);
     cancelUpEvent();

@@ -60,8 +60,10 @@ class Widget : public Node {
     /// Whether a touch it takes is kept from the widgets and listeners below it (on by default).
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallow_; }
-    /// A disabled widget takes no touches and shows its disabled look.
+    /// A disabled widget takes no touches and shows its disabled look; a touch it holds is dropped
+    /// (no pressed look, no click), as it is when touches are switched off or the widget is hidden.
     virtual void setEnabled(bool enabled);
+    void setVisible(bool visible) override;
     bool isEnabled() const { return enabled_; }
     /// Bright off shows the disabled look without changing whether touches are taken.
     void setBright(bool bright);
@@ -129,6 +131,8 @@ class Widget : public Node {
 
   private:
     void updateListener();
+    /// Ends the touch in progress without a click.
+    void abandonTouch();
     std::shared_ptr<EventListenerTouchOneByOne> listener_;
     bool listenerAdded_ = false;
     bool touchEnabled_ = false;

@@ -26,7 +26,7 @@ void DesktopCashier::pay(int pack, int amount, PayCallback callback) {
             ": this desktop build has no store, nothing bought "
             "(--sandbox-store tries the flow)");
         d->post([callback] {
-            if (callback) callback(0);
+            if (callback) callback(PAY_UNAVAILABLE);
         });
         return;
     }

@@ -49,6 +49,8 @@ void DesktopNoticeToolkit::openUrl(const std::string& url) {
 }
 
 void DesktopNoticeToolkit::setAsyncHandler(AsyncHandler handler) {
+    // A new handler belongs to a new load: images the old one asked for must not complete it.
+    destoryAsycHandler();
     state_->handler = std::move(handler);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/PanelReader.h"
 #include "native/Clock.h"
@@ -14,10 +15,11 @@
 #include "src/framework/mComponent/LabelArea.h"
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/mComponent/MUIAlter.h"
-#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/MUIButtonGroup.h"
 #include "src/framework/mComponent/MUIListTree.h"
+#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,25 +46,30 @@ command::command() {
         {"Begin_Panel", tall ? "res/Begin_Panel_1136.json" : "res/Begin_Panel.json"},
         {"Fight_Panel", tall ? "res/Fight_Panel_1136.json" : "res/Fight_Panel.json"},
     };
+    // Each image's pixel count comes from its own file, so the loading order follows the assets as
+    // they are; an image that cannot be measured counts as large.
     plists = {
-        {"res/images/main.png", "res/images/main.plist", 700.0 * 255, true},
-        {"res/images/actionfire.png", "res/images/actionfire.plist", 521.0 * 521, true},
-        {"res/images/font.png", "res/images/font.plist", 1022.0 * 287, true},
+        {"res/images/main.png", "res/images/main.plist", std::nullopt, true},
+        {"res/images/actionfire.png", "res/images/actionfire.plist", std::nullopt, true},
+        {"res/images/font.png", "res/images/font.plist", std::nullopt, true},
         {"res/images/main_bg.jpg", "", std::nullopt, true},
         {"res/images/main_bg_1136.jpg", "", std::nullopt, true},
         {"res/images/main_fever_bg.jpg", "", std::nullopt, true},
         {"res/images/main_fever_bg_1136.jpg", "", std::nullopt, true},
     };
+    for (PlistEntry& entry : plists)
+        if (auto px = engine::readImageSize(entry.imgurl))
+            entry.size = double(px->width) * double(px->height);
     sounds = {
-        {"fight", {"res/sound/fight.mp3", 0}},   {"background", {"res/sound/background.mp3", 0}},
-        {"click", {"res/sound/click.mp3", 1}},   {"fever", {"res/sound/fever.mp3", 1}},
-        {"item", {"res/sound/item.mp3", 1}},     {"result", {"res/sound/result.mp3", 1}},
-        {"peng", {"res/sound/peng.mp3", 1}},     {"zhuan", {"res/sound/zhuan.mp3", 1}},
+        {"fight", {"res/sound/fight.mp3", 0}}, {"background", {"res/sound/background.mp3", 0}},
+        {"click", {"res/sound/click.mp3", 1}}, {"fever", {"res/sound/fever.mp3", 1}},
+        {"item", {"res/sound/item.mp3", 1}},   {"result", {"res/sound/result.mp3", 1}},
+        {"peng", {"res/sound/peng.mp3", 1}},   {"zhuan", {"res/sound/zhuan.mp3", 1}},
     };
     Animations = {{"fire_action", 1, 6, "action_fire_", ".png", 0.1f}};
-    controls = {"MUIAlter",        "MUIProgressBar", "MUILoading",   "ScrollScreenMsg",
-                "MUIButtonGroup",  "MUIListTree",    "LabelElement", "LabelArea"};
-    scenes = {{"PhysicsTestScene", "PhysicsTestScene"}};
+    controls = {"MUIAlter",       "MUIProgressBar", "MUILoading",   "ScrollScreenMsg",
+                "MUIButtonGroup", "MUIListTree",    "LabelElement", "LabelArea"};
+    scenes = {{"PhysicsTestScene", ::scenes::PHYSICS_TEST_SCENE}};
     // The alert, loading layer and message factories give an unshown instance with default content;
     // their static show/hide are the usual way in.
     registerWidget("MUIAlter", [] {
@@ -97,7 +104,9 @@ command::WidgetFactory command::customWidget(const std::string& name) const {
     return it == widgetRegistry().end() ? nullptr : it->second;
 }
 
-void command::registerWidget(const std::string& name, WidgetFactory factory) { widgetRegistry()[name] = std::move(factory); }
+void command::registerWidget(const std::string& name, WidgetFactory factory) {
+    widgetRegistry()[name] = std::move(factory);
+}
 
 namespace {
 template <class M> std::optional<std::string> lookUp(const M& m, const std::string& name) {
@@ -107,9 +116,15 @@ template <class M> std::optional<std::string> lookUp(const M& m, const std::stri
 }
 } // namespace
 
-std::optional<std::string> command::getScene(const std::string& name) const { return lookUp(scenes, name); }
-std::optional<std::string> command::getWindow(const std::string& name) const { return lookUp(windows, name); }
-std::optional<std::string> command::getTmx(const std::string& name) const { return lookUp(tmxs, name); }
+std::optional<std::string> command::getScene(const std::string& name) const {
+    return lookUp(scenes, name);
+}
+std::optional<std::string> command::getWindow(const std::string& name) const {
+    return lookUp(windows, name);
+}
+std::optional<std::string> command::getTmx(const std::string& name) const {
+    return lookUp(tmxs, name);
+}
 
 SpriteFramePtr command::getSpriteFrameByName(const std::string& name) const {
     return Director::getInstance()->getSpriteFrameCache().getSpriteFrameByName(name);
@@ -150,8 +165,10 @@ void command::removeFightAnimation(const std::string& name) const {
 void command::loadSound() const {
     auto& audio = AudioEngine::getInstance();
     for (auto& [name, s] : sounds) {
-        if (s.loadtype == 0) audio.preloadMusic(s.url);
-        else audio.preloadEffect(s.url);
+        if (s.loadtype == 0)
+            audio.preloadMusic(s.url);
+        else
+            audio.preloadEffect(s.url);
     }
 }
 
@@ -219,12 +236,16 @@ void command::alertShow(const std::string& file) {
     auto img = ui::ImageView::create("res/images/language/" + lang + "/" + file, ui::TextureResType::Local);
     img->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
     if (auto* scene = Director::getInstance()->getRunningScene()) scene->addChild(img);
-    img->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.5f, 1.0f), RemoveSelf::create()));
+    img->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.5f, 1.0f), RemoveSelf::create()));
 }
 
-void command::gameProxy(const std::string& code, const std::string& value) { native::dispatchGameProxy(code, value); }
+void command::gameProxy(const std::string& code, const std::string& value) {
+    native::dispatchGameProxy(code, value);
+}
 
-std::optional<Value> command::getDataById(const std::string& name, const std::optional<std::string>& key) const {
+std::optional<Value> command::getDataById(const std::string& name,
+                                          const std::optional<std::string>& key) const {
     auto it = datas.find(name);
     if (it == datas.end()) return std::nullopt;
     if (key && it->second.is_object() && it->second.contains(*key)) return it->second[*key];
@@ -238,10 +259,12 @@ bool command::probability(std::optional<double> percent) {
 
 void command::connectTable(Value& list, const Value& second) {
     if (!list.is_array()) list = Value::array();
-    for (auto& v : second) list.push_back(v);
+    for (auto& v : second)
+        list.push_back(v);
 }
 
-std::optional<Value> command::getTableByTname(const Value& records, const std::string& field, const Value& value) {
+std::optional<Value> command::getTableByTname(const Value& records, const std::string& field,
+                                              const Value& value) {
     for (auto& r : records)
         if (r.is_object() && r.contains(field) && r[field] == value) return r;
     return std::nullopt;
@@ -259,7 +282,8 @@ std::optional<double> command::getAnimationDuration(const std::optional<std::str
 
 bool command::addTableAttribute(Value& target, const Value& source) {
     if (!target.is_object() || !source.is_object()) return false;
-    for (auto& [k, v] : source.items()) target[k] = v;
+    for (auto& [k, v] : source.items())
+        target[k] = v;
     return true;
 }
 

@@ -28,22 +28,29 @@ using namespace engine;
 namespace display {
 
 namespace {
-std::map<std::string, SceneFactory>& registry() {
-    static std::map<std::string, SceneFactory> r;
+std::map<std::string, CheckedSceneFactory>& registry() {
+    static std::map<std::string, CheckedSceneFactory> r;
     return r;
+}
+/// Which registered name built each live scene.
+std::vector<std::pair<std::weak_ptr<Scene>, std::string>>& builtScenes() {
+    static std::vector<std::pair<std::weak_ptr<Scene>, std::string>> b;
+    return b;
 }
 std::function<void()>& windowStackReset() {
     static std::function<void()> f;
     return f;
 }
-ui::TextureResType resType(int type) { return type == LOCAL_PATH ? ui::TextureResType::Local : ui::TextureResType::Plist; }
+ui::TextureResType resType(int type) {
+    return type == LOCAL_PATH ? ui::TextureResType::Local : ui::TextureResType::Plist;
+}
 // The prefix of the engine's transition class names, accepted in front of a key.
 const std::string TRANSITION_CLASS_PREFIX = "TRANSITION";
 } // namespace
 
 const std::map<std::string, Vec2>& ANCHOR_POINTS() {
     static const std::map<std::string, Vec2> m = {
-        {"CENTER", {0.5f, 0.5f}}, {"TOP_LEFT", {0, 1}},        {"TOP_CENTER", {0.5f, 1}},
+        {"CENTER", {0.5f, 0.5f}}, {"TOP_LEFT", {0, 1}},       {"TOP_CENTER", {0.5f, 1}},
         {"TOP_RIGHT", {1, 1}},    {"CENTER_LEFT", {0, 0.5f}}, {"CENTER_RIGHT", {1, 0.5f}},
         {"BOTTOM_LEFT", {0, 0}},  {"BOTTOM_RIGHT", {1, 0}},   {"BOTTOM_CENTER", {0.5f, 0}},
     };
@@ -85,43 +92,81 @@ const std::map<std::string, TransitionEntry>& SCENE_TRANSITIONS() {
     return m;
 }
 
-void registerScene(const std::string& name, SceneFactory factory) { registry()[name] = std::move(factory); }
-bool isSceneRegistered(const std::string& name) { return registry().count(name) > 0; }
+void registerScene(const std::string& name, SceneFactory factory) {
+    registry()[name] = [factory = std::move(factory)](const std::vector<Value>& args, std::string&) {
+        return factory ? factory(args) : nullptr;
+    };
+}
+void registerCheckedScene(const std::string& name, CheckedSceneFactory factory) {
+    registry()[name] = std::move(factory);
+}
+void clearSceneRegistry() {
+    registry().clear();
+    builtScenes().clear();
+}
+bool isSceneRegistered(const std::string& name) {
+    return registry().count(name) > 0;
+}
 std::vector<std::string> registeredScenes() {
     std::vector<std::string> out;
-    for (auto& [k, v] : registry()) out.push_back(k);
+    for (auto& [k, v] : registry())
+        out.push_back(k);
     return out;
 }
 
-void setWindowStackReset(std::function<void()> reset) { windowStackReset() = std::move(reset); }
+void setWindowStackReset(std::function<void()> reset) {
+    windowStackReset() = std::move(reset);
+}
 
-void showWindow(const std::string& name, const std::vector<Value>& args) { WindowManager::showWindow(name, args); }
+void showWindow(const std::string& name, const std::vector<Value>& args) {
+    WindowManager::showWindow(name, args);
+}
 
-ScenePtr buildScene(const std::string& sceneName, const Value& args) {
+ScenePtr buildScene(const std::string& sceneName, const Value& args, std::string* why) {
     auto it = registry().find(sceneName);
     if (it == registry().end()) {
         std::printf("display.enterScene() - unknown scene %s\n", sceneName.c_str());
+        if (why) *why = "no scene named \"" + sceneName + "\"";
         return nullptr;
     }
     std::vector<Value> list;
     if (args.is_array())
-        for (auto& a : args) list.push_back(a);
-    return it->second(list);
+        for (auto& a : args)
+            list.push_back(a);
+    std::string reason;
+    CheckedSceneFactory make = it->second; // a factory may register scenes itself
+    ScenePtr scene = make ? make(list, reason) : nullptr;
+    if (!scene) {
+        if (why) *why = reason.empty() ? "the scene \"" + sceneName + "\" could not be made" : reason;
+        return nullptr;
+    }
+    auto& built = builtScenes();
+    std::erase_if(built, [](const auto& e) { return e.first.expired(); });
+    built.emplace_back(scene, sceneName);
+    return scene;
+}
+
+std::string registeredNameOf(const Scene* scene) {
+    if (!scene) return "";
+    for (auto& [weak, name] : builtScenes())
+        if (auto s = weak.lock(); s.get() == scene) return name;
+    return "";
 }
 
 void resetWindowStack() {
     if (windowStackReset()) windowStackReset()();
 }
 
-void enterScene(const std::string& sceneName, const Value& args, const std::string& transitionType, float time,
-                const TransitionParam& more) {
+void enterScene(const std::string& sceneName, const Value& args, const std::string& transitionType,
+                float time, const TransitionParam& more) {
     ScenePtr scene = buildScene(sceneName, args);
     if (!scene) return;
     resetWindowStack();
     replaceScene(scene, transitionType, time, more);
 }
 
-void replaceScene(const ScenePtr& newScene, const std::string& transitionType, float time, const TransitionParam& more) {
+void replaceScene(const ScenePtr& newScene, const std::string& transitionType, float time,
+                  const TransitionParam& more) {
     if (!newScene) return;
     Director* d = Director::getInstance();
     if (!d->getRunningScene()) {
@@ -137,53 +182,79 @@ void replaceScene(const ScenePtr& newScene, const std::string& transitionType, f
 ScenePtr wrapSceneWithTransition(const ScenePtr& scene, const std::string& transitionType, float time,
                                  const TransitionParam& more) {
     std::string key = transitionType;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     if (key.rfind(TRANSITION_CLASS_PREFIX, 0) == 0) key = key.substr(TRANSITION_CLASS_PREFIX.size());
     const auto& table = SCENE_TRANSITIONS();
     if (key == "RANDOM") {
         auto it = table.begin();
         static std::mt19937 fallback(12345);
         int n = int(table.size());
-        std::advance(it, Command ? Command->random(n) - 1 : std::uniform_int_distribution<int>(0, n - 1)(fallback));
+        std::advance(it, Command ? Command->random(n) - 1
+                                 : std::uniform_int_distribution<int>(0, n - 1)(fallback));
         key = it->first;
     }
     auto it = table.find(key);
     if (it == table.end()) {
-        std::printf("display.wrapSceneWithTransition() - invalid transitionType %s\n", transitionType.c_str());
+        std::printf("display.wrapSceneWithTransition() - invalid transitionType %s\n",
+                    transitionType.c_str());
         return scene;
     }
     float duration = time > 0 ? time : 0.2f;
     TransitionParam param;
-    if (it->second.count == 3) param = std::holds_alternative<std::monostate>(more) ? it->second.defaultParam : more;
+    if (it->second.count == 3)
+        param = std::holds_alternative<std::monostate>(more) ? it->second.defaultParam : more;
     auto t = TransitionFactory::create(it->second.kind, duration, scene, param);
     return t ? ScenePtr(t) : scene;
 }
 
-Scene* getRunningScene() { return Director::getInstance()->getRunningScene(); }
-Director* getDirector() { return Director::getInstance(); }
-SpriteFrameCache& getFrameCache() { return Director::getInstance()->getSpriteFrameCache(); }
-TextureCache& getTextureCache() { return Director::getInstance()->getTextureCache(); }
+Scene* getRunningScene() {
+    return Director::getInstance()->getRunningScene();
+}
+Director* getDirector() {
+    return Director::getInstance();
+}
+SpriteFrameCache& getFrameCache() {
+    return Director::getInstance()->getSpriteFrameCache();
+}
+TextureCache& getTextureCache() {
+    return Director::getInstance()->getTextureCache();
+}
 
-ScenePtr newScene(const std::string& name) { return std::make_shared<SceneExtend>(name); }
-ScenePtr newPhysicsScene(const std::string& name) { return std::make_shared<PhysicsSceneExtend>(name); }
-LayerPtr newLayer() { return LayerExtend::create(); }
+ScenePtr newScene(const std::string& name) {
+    return std::make_shared<SceneExtend>(name);
+}
+ScenePtr newPhysicsScene(const std::string& name) {
+    return std::make_shared<PhysicsSceneExtend>(name);
+}
+LayerPtr newLayer() {
+    return LayerExtend::create();
+}
 
-SpritePtr newSprite(const std::string& file) { return file.empty() ? Sprite::create() : Sprite::create(file); }
+SpritePtr newSprite(const std::string& file) {
+    return file.empty() ? Sprite::create() : Sprite::create(file);
+}
 SpritePtr newSpriteTexture(const TexturePtr& texture) {
     return texture ? Sprite::createWithTexture(texture) : Sprite::create();
 }
 SpritePtr newSpriteWithSpriteFrameName(const std::string& name) {
     return name.empty() ? Sprite::create() : Sprite::createWithSpriteFrameName(name);
 }
-LayerPtr newColorLayer(Color4B color) { return ColorLayerExtend::create(color); }
+LayerPtr newColorLayer(Color4B color) {
+    return ColorLayerExtend::create(color);
+}
 
 NodePtr newNode() {
     auto n = ExtNode::create();
     return n;
 }
 
-ui::LayoutPtr newLayout() { return ui::Layout::create(); }
-std::shared_ptr<CountdownTimer> newTimer() { return CountdownTimer::create(); }
+ui::LayoutPtr newLayout() {
+    return ui::Layout::create();
+}
+std::shared_ptr<CountdownTimer> newTimer() {
+    return CountdownTimer::create();
+}
 
 ui::LayoutPtr newMask(Size size, int opacity) {
     if (size.width <= 0 || size.height <= 0) size = Size(UI_VSIZE.w, UI_VSIZE.h);
@@ -211,9 +282,9 @@ ui::TextPtr newText(int size, Color3B color, const std::string& text) {
     return t;
 }
 
-ui::TextFieldPtr newInputText(Size size, const std::string& background, Rect capInsets, int fontSize, Color3B fontColor,
-                              int inputMode, int returnType, const std::string& placeholder, int placeholderSize,
-                              Color3B placeholderColor) {
+ui::TextFieldPtr newInputText(Size size, const std::string& background, Rect capInsets, int fontSize,
+                              Color3B fontColor, int inputMode, int returnType,
+                              const std::string& placeholder, int placeholderSize, Color3B placeholderColor) {
     auto f = ui::TextField::create(placeholder, DEFAULT_FONT, float(fontSize));
     f->setContentSize(size);
     f->setTouchSize(size);
@@ -237,15 +308,17 @@ ui::ImageViewPtr newImage(const std::string& path, int type) {
     return ui::ImageView::create(path, resType(type));
 }
 
-ui::ButtonPtr newButton(const std::string& normal, const std::string& /*pressed*/, const std::string& disabled, int type) {
+ui::ButtonPtr newButton(const std::string& normal, const std::string& /*pressed*/,
+                        const std::string& disabled, int type) {
     auto b = ui::Button::create(normal, normal, disabled, resType(type));
     b->setPressedActionEnabled(true);
     b->setTouchEnabled(true);
     return b;
 }
 
-ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed, const std::string& disabled, int type,
-                            const std::string& title, int fontSize, Color3B color) {
+ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
+                            const std::string& disabled, int type, const std::string& title, int fontSize,
+                            Color3B color) {
     auto b = newButton(normal, pressed, disabled, type);
     b->setTitleFontName(DEFAULT_FONT);
     b->setTitleText(title);
@@ -278,14 +351,18 @@ ui::PageViewPtr newPageView() {
     return p;
 }
 
-ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected, const std::string& cross,
-                            const std::string& backGroundDisabled, const std::string& frontCrossDisabled, int type) {
-    auto c = ui::CheckBox::create(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, resType(type));
+ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
+                            const std::string& cross, const std::string& backGroundDisabled,
+                            const std::string& frontCrossDisabled, int type) {
+    auto c = ui::CheckBox::create(backGround, backGroundSelected, cross, backGroundDisabled,
+                                  frontCrossDisabled, resType(type));
     c->setTouchEnabled(true);
     return c;
 }
 
-std::nullptr_t newRichSlider() { return nullptr; }
+std::nullptr_t newRichSlider() {
+    return nullptr;
+}
 
 std::shared_ptr<MUIProgressBar> newProgress(const std::string& bar, const std::string& bg, int direction,
                                             Rect bgCapInsets, Rect barCapInsets, Size size) {
@@ -306,15 +383,27 @@ std::shared_ptr<LabelArea> newTextArea(const std::optional<std::string>& text, S
     return LabelArea::create(text, size, fontsize, DEFAULT_FONT, fontcolor, std::move(style));
 }
 
-void showPop(AlterInfo& info) { MUIAlter::show(info); }
-void showPop(AlterInfo&& info) { MUIAlter::show(info); }
-void closePop() { MUIAlter::hide(); }
+void showPop(AlterInfo& info) {
+    MUIAlter::show(info);
+}
+void showPop(AlterInfo&& info) {
+    MUIAlter::show(info);
+}
+void closePop() {
+    MUIAlter::hide();
+}
 void showLoading(const std::optional<std::string>& info, bool normal, bool isdelay) {
     MUILoading::show(info, normal, isdelay);
 }
-void closeLoading() { MUILoading::hide(); }
-void showMsg(const std::string& message, float fontsize) { ScrollScreenMsg::show(message, fontsize); }
-void showMsg(const NodePtr& message, float fontsize) { ScrollScreenMsg::show(message, fontsize); }
+void closeLoading() {
+    MUILoading::hide();
+}
+void showMsg(const std::string& message, float fontsize) {
+    ScrollScreenMsg::show(message, fontsize);
+}
+void showMsg(const NodePtr& message, float fontsize) {
+    ScrollScreenMsg::show(message, fontsize);
+}
 
 void center(Node* node, Node* parent) {
     if (!node || !parent) return;
@@ -335,9 +424,13 @@ void amplify(Node* node, float begscale, float endscale) {
     node->runAction(Sequence::create(ScaleTo::create(0.2f, begscale), ScaleTo::create(0.2f, endscale)));
 }
 
-std::string trans(const std::string& text) { return translateText(text); }
+std::string trans(const std::string& text) {
+    return translateText(text);
+}
 
-std::string loadLanguage(int id, const std::vector<std::string>& args) { return getLanguage(id, args); }
+std::string loadLanguage(int id, const std::vector<std::string>& args) {
+    return getLanguage(id, args);
+}
 
 SpritePtr newRepeatEffect(const std::string& aniname, int count, std::function<void()> callback) {
     auto sprite = Sprite::create();

@@ -86,19 +86,31 @@ const std::map<std::string, TransitionEntry>& SCENE_TRANSITIONS();
 
 /// Builds a scene from the text arguments of enterScene.
 using SceneFactory = std::function<engine::ScenePtr(const std::vector<Value>& args)>;
-/// Registers a scene class under its name (its path in the source tree).
+/// The same, refusing arguments that do not fit: null, with the reason in why.
+using CheckedSceneFactory = std::function<engine::ScenePtr(const std::vector<Value>& args, std::string& why)>;
+/// Registers a scene class under its one name (its path in the source tree, or its class name for
+/// scenes outside the screen flow), replacing an earlier registration of that name.
 void registerScene(const std::string& name, SceneFactory factory);
+void registerCheckedScene(const std::string& name, CheckedSceneFactory factory);
 bool isSceneRegistered(const std::string& name);
 std::vector<std::string> registeredScenes();
+/// Forgets every registered scene (a fresh start of the system registers its scenes again).
+void clearSceneRegistry();
 
-/// Builds the scene by name without showing it; null for an unknown name (reported).
-engine::ScenePtr buildScene(const std::string& sceneName, const Value& args = Value());
+/// Builds the scene by name without showing it; null for an unknown name (reported) or refused
+/// arguments, with the reason in why when given.
+engine::ScenePtr buildScene(const std::string& sceneName, const Value& args = Value(),
+                            std::string* why = nullptr);
+/// The registered name a live scene was built under, however it was entered; empty for a scene
+/// built otherwise.
+std::string registeredNameOf(const engine::Scene* scene);
 /// Empties the window stack (once the stack exists).
 void resetWindowStack();
 /// Builds the scene by name (arguments in order; a non-list gives none), empties the window stack and
 /// shows it. An unknown name is reported and changes nothing.
-void enterScene(const std::string& sceneName, const Value& args = Value(), const std::string& transitionType = "",
-                float time = 0, const engine::TransitionParam& more = {});
+void enterScene(const std::string& sceneName, const Value& args = Value(),
+                const std::string& transitionType = "", float time = 0,
+                const engine::TransitionParam& more = {});
 /// Shows a built scene: the first scene starts directly; "RANDOM" here means no transition.
 void replaceScene(const engine::ScenePtr& newScene, const std::string& transitionType = "", float time = 0,
                   const engine::TransitionParam& more = {});
@@ -129,21 +141,25 @@ engine::ui::LayoutPtr newLayout();
 std::shared_ptr<CountdownTimer> newTimer();
 engine::ui::LayoutPtr newMask(engine::Size size = {}, int opacity = 100);
 engine::ui::LayoutPtr newMaskLayout();
-engine::ui::TextPtr newText(int size = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR, const std::string& text = "");
+engine::ui::TextPtr newText(int size = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR,
+                            const std::string& text = "");
 engine::ui::TextFieldPtr newInputText(engine::Size size, const std::string& background = "",
-                                      engine::Rect capInsets = engine::Rect(1, 1, 1, 1), int fontSize = DEFAULT_SIZE,
-                                      engine::Color3B fontColor = DEFAULT_COLOR, int inputMode = InputMode::SINGLE_LINE,
-                                      int returnType = KeyboardReturnType::DEFAULT, const std::string& placeholder = "",
-                                      int placeholderSize = DEFAULT_SIZE, engine::Color3B placeholderColor = COLOR_GRAY);
+                                      engine::Rect capInsets = engine::Rect(1, 1, 1, 1),
+                                      int fontSize = DEFAULT_SIZE, engine::Color3B fontColor = DEFAULT_COLOR,
+                                      int inputMode = InputMode::SINGLE_LINE,
+                                      int returnType = KeyboardReturnType::DEFAULT,
+                                      const std::string& placeholder = "", int placeholderSize = DEFAULT_SIZE,
+                                      engine::Color3B placeholderColor = COLOR_GRAY);
 engine::ui::ImageViewPtr newImage(const std::string& path = "", int type = PLIST_PATH);
 /// A button showing the normal image also while pressed (the second image is accepted and unused).
 engine::ui::ButtonPtr newButton(const std::string& normal, const std::string& pressed = "",
                                 const std::string& disabled = "", int type = PLIST_PATH);
-engine::ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                                    int type, const std::string& title, int fontSize = DEFAULT_SIZE,
-                                    engine::Color3B color = DEFAULT_COLOR);
-engine::ui::ListViewPtr newListView(int direction = Direction::VERTICAL, int gravity = Gravity::CENTER_HORIZONTAL,
-                                    float interval = 0, bool bounce = false);
+engine::ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
+                                    const std::string& disabled, int type, const std::string& title,
+                                    int fontSize = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR);
+engine::ui::ListViewPtr newListView(int direction = Direction::VERTICAL,
+                                    int gravity = Gravity::CENTER_HORIZONTAL, float interval = 0,
+                                    bool bounce = false);
 engine::ui::ScrollViewPtr newScrollView(int direction = Direction::BOTH, bool bounce = false);
 engine::ui::PageViewPtr newPageView();
 engine::ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
@@ -153,14 +169,15 @@ engine::ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::st
 std::nullptr_t newRichSlider();
 /// A plain progress bar from sprite frames, its background and bar cap insets set, at the given size.
 std::shared_ptr<MUIProgressBar> newProgress(const std::string& bar = "v.png", const std::string& bg = "",
-                                            int direction = 0, engine::Rect bgCapInsets = engine::Rect(3, 1, 10, 2),
+                                            int direction = 0,
+                                            engine::Rect bgCapInsets = engine::Rect(3, 1, 10, 2),
                                             engine::Rect barCapInsets = engine::Rect(10, 10, 10, 2),
                                             engine::Size size = engine::Size(149, 22));
 
 // --- rich text, alerts, loading layer and scrolling messages ---
 /// A rich-text label of the marked-up text in the default font.
-std::shared_ptr<LabelElement> newRichText(const std::optional<std::string>& text = std::nullopt, float size = 24,
-                                          engine::Color3B color = DEFAULT_COLOR,
+std::shared_ptr<LabelElement> newRichText(const std::optional<std::string>& text = std::nullopt,
+                                          float size = 24, engine::Color3B color = DEFAULT_COLOR,
                                           std::optional<StyleSet> style = std::nullopt);
 /// A scrolling rich-text area of the given size in the default font.
 std::shared_ptr<LabelArea> newTextArea(const std::optional<std::string>& text = std::nullopt,
@@ -173,7 +190,8 @@ void showPop(AlterInfo&& info);
 /// Closes the topmost alert.
 void closePop();
 /// Shows the loading layer unless one is shown: a text, the payment time-out, the 0.5 s delay.
-void showLoading(const std::optional<std::string>& info = std::nullopt, bool normal = false, bool isdelay = false);
+void showLoading(const std::optional<std::string>& info = std::nullopt, bool normal = false,
+                 bool isdelay = false);
 /// Removes the loading layer, if any.
 void closeLoading();
 /// Shows a scrolling message: a marked-up text, or a node with a size.
@@ -195,6 +213,7 @@ std::string trans(const std::string& text);
 /// The text table's entry by id with its placeholders filled.
 std::string loadLanguage(int id, const std::vector<std::string>& args = {});
 /// An empty sprite that plays a cached animation `count` times and then removes itself.
-engine::SpritePtr newRepeatEffect(const std::string& aniname, int count = 1, std::function<void()> callback = {});
+engine::SpritePtr newRepeatEffect(const std::string& aniname, int count = 1,
+                                  std::function<void()> callback = {});
 
 } // namespace display

@@ -10,7 +10,8 @@
 
 namespace testing_support {
 
-/// Opens nothing; image requests wait in order for deliverNext.
+/// Opens nothing; image requests wait in order for deliverNext. A new handler still gets the older
+/// requests (a toolkit that does not drop them), so the loaders must tell them apart themselves.
 class RecordingNoticeToolkit : public native::NoticeToolkit {
   public:
     std::vector<std::string> urls;      ///< every openUrl, oldest first

@@ -70,13 +70,33 @@ TEST_F(AsyncLoadTest, EmptyListsCallBackAtOnceAndANewLoadReplacesTheOld) {
     EXPECT_TRUE(toolkit->requested.empty());
     EXPECT_EQ(MUILoading::current(), nullptr);
 
+    // Different files in the two loads, so the old load's image can be told from the new one's.
     int first = 0, second = 0;
     AsyncLoadUtils::loadImage({"res/images/logo.png", "res/images/item1.png"}, [&] { ++first; });
-    AsyncLoadUtils::loadImage("res/images/logo.png", [&] { ++second; });
-    while (toolkit->deliverNext()) {
-    }
+    AsyncLoadUtils::loadImage("res/images/item2.png", [&] { ++second; });
+    toolkit->deliverNext(); // logo.png, of the replaced load
+    toolkit->deliverNext(); // item1.png, likewise
+    EXPECT_EQ(second, 0);
+    toolkit->deliverNext();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(AsyncLoadTest, AnAtlasLoadThatReplacesAnImageLoadWaitsForItsOwnImage) {
+    auto& frames = app.director().getSpriteFrameCache();
+    frames.removeSpriteFrames();
+    int done = 0;
+    AsyncLoadUtils::loadImage({"res/images/logo.png"});
+    AsyncLoadUtils::loadPlist({{"res/images/tips.plist", "res/images/tips.png"}}, [&] { ++done; });
+    toolkit->deliverNext(); // the logo arrives first
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(frames.getSpriteFrameByName("tips_button_1.png"), nullptr);
+    for (const auto& w : app.warnings())
+        EXPECT_EQ(w.find("outside its texture"), std::string::npos) << w;
+    toolkit->deliverNext();
+    EXPECT_EQ(done, 1);
+    EXPECT_NE(frames.getSpriteFrameByName("tips_button_1.png"), nullptr);
+    EXPECT_EQ(toolkit->handler, nullptr);
 }
 
 } // namespace

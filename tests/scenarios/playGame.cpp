@@ -6,6 +6,7 @@
 #include "game/ui/scene/main/PlayFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
 #include "src/ui/view/resultView.h"
 
@@ -20,7 +21,7 @@ class PlayGame : public PlayTest {
   protected:
     /// Enters the play scene the way the prop selection does and returns it.
     mainScene& enter() {
-        display::enterScene("src/ui/scene/main/mainScene", Value::array({"", ""}));
+        display::enterScene(scenes::MAIN_SCENE, Value::array({"", ""}));
         app.step(1);
         auto* running = dynamic_cast<mainScene*>(display::getRunningScene());
         EXPECT_TRUE(running);
@@ -30,8 +31,8 @@ class PlayGame : public PlayTest {
     }
 
     /// Waits for a ball rising low in the field, catches it with a touch just ahead of it and
-    /// flicks it towards the whirlpool. True when a ball was caught and flicked.
-    bool catchAndFlick(mainScene& s) {
+    /// flicks it towards the whirlpool. The ball flicked, or null when none was caught.
+    ballControlPtr catchAndFlick(mainScene& s) {
         for (int frame = 0; frame < 120; ++frame) {
             for (auto& weak : s.ballControls) {
                 auto ball = weak.lock();
@@ -49,11 +50,11 @@ class PlayGame : public PlayTest {
                 const float up = 100;
                 const float side = 700 * to.x / to.y / mainScene::FLICK_X;
                 app.touchUp(touch.x + side, touch.y + up);
-                return true;
+                return ball;
             }
             app.step(1);
         }
-        return false;
+        return nullptr;
     }
 };
 
@@ -65,11 +66,13 @@ TEST_F(PlayGame, FlickedBallsScoreAndTheGameEndsWithTheResult) {
     const int coinsBefore = Player->coin();
     int flicked = 0;
     for (int i = 0; i < 6; ++i) {
-        const int coinBefore = s.coin;
-        if (!catchAndFlick(s)) continue;
+        // The flicked ball itself must be swallowed: balls of the middle cannons also fly through
+        // the whirlpool untouched, so the coin count alone proves nothing.
+        ballControlPtr ball = catchAndFlick(s);
+        if (!ball) continue;
         ++flicked;
         app.stepSeconds(1.5);
-        EXPECT_GT(s.coin, coinBefore) << "flick " << i << " missed the whirlpool";
+        EXPECT_TRUE(ball->isCleared()) << "flick " << i << " missed the whirlpool";
     }
     EXPECT_GE(flicked, 4);
     EXPECT_GT(s.socre, 0);
@@ -110,7 +113,7 @@ TEST_F(PlayGame, GivingUpFromThePauseCreditsNothing) {
     EXPECT_FALSE(s.resultWindow);
     EXPECT_EQ(Player->coin(), coinsBefore);
     EXPECT_EQ(store->getStringForKey("MAX_SCORE"), "");
-    if (display::isSceneRegistered("src/ui/scene/main/PropScene")) {
+    if (display::isSceneRegistered(scenes::PROP_SCENE)) {
         EXPECT_NE(display::getRunningScene(), &s);
         EXPECT_EQ(sound->music.back().path, "res/sound/background.mp3");
     }

@@ -62,7 +62,7 @@ TEST_F(PropsToGame, TheRefillClockStartsWhenAGameIsStartedAtFullEnergy) {
     EXPECT_EQ(textOf(propScene()->jsonLayout.get(), "label_powertime"), "LAST 4m40s");
     EXPECT_EQ(Player->power(), 4);
 
-    // Energy runs out game by game; then the play button offers the refill.
+    // Energy runs out game by game; then START does nothing, and the "+" button offers the refill.
     for (int i = 0; i < 4; ++i) {
         tapWidget(propScene()->jsonLayout.get(), "btn_play");
         app.step();
@@ -73,6 +73,7 @@ TEST_F(PropsToGame, TheRefillClockStartsWhenAGameIsStartedAtFullEnergy) {
     tapWidget(propScene()->jsonLayout.get(), "btn_play");
     app.step(POP_FRAMES);
     EXPECT_EQ(runningScene(), "PropScene") << "no energy, no game";
+    EXPECT_FALSE(propScene()->buyView->basepanel) << "and no refill view either";
     tapWidget(propScene()->jsonLayout.get(), "btn_addPower");
     app.step(POP_FRAMES);
     auto view = propScene()->buyView;

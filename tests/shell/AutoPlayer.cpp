@@ -12,6 +12,8 @@
 #include "native/desktop/SqlitePreferenceStore.h"
 #include "shell/App.h"
 #include "src/app/data/play.h"
+#include "src/framework/display.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/gameInit.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +167,9 @@ TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
         SCOPED_TRACE(c.name);
         testing_support::Headless app;
         FakePropScene fake(c.frames);
-        app.show(fake.scene);
+        // The player tells scenes apart by the names they were built under.
+        display::registerScene(scenes::PROP_SCENE, [&fake](const std::vector<Value>&) { return fake.scene; });
+        app.show(display::buildScene(scenes::PROP_SCENE));
         std::ostringstream out;
         shell::AutoPlayer player(out, {});
         for (int frame = 0; frame < 60 * 4 && !player.stopped(); ++frame) {
@@ -179,5 +183,6 @@ TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
         if (c.stops) {
             EXPECT_NE(out.str().find("cannot read the energy display"), std::string::npos) << out.str();
         }
+        display::clearSceneRegistry();
     }
 }

@@ -149,9 +149,8 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
     TempDir dir;
     ShellRun unknownScene = runScript(dir, "echo first\nenter nowhere\necho after\n");
     EXPECT_EQ(unknownScene.code, 2);
-    EXPECT_NE(
-        unknownScene.err.find("script:3: cannot enter nowhere: no scene named \"nowhere\" (known: "),
-        std::string::npos)
+    EXPECT_NE(unknownScene.err.find("script:3: cannot enter nowhere: no scene named \"nowhere\" (known: "),
+              std::string::npos)
         << unknownScene.err;
     ShellRun badArgs = runScript(dir, "enter demo 99\n");
     EXPECT_EQ(badArgs.code, 2);
@@ -160,6 +159,19 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
     EXPECT_EQ(shell::runShell({"--script", dir.file("missing.script"), "--data-dir", dir.path()}, out, err),
               2);
     EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+TEST(ScriptRunner, EverySceneAnswersToOneNameHoweverItWasEntered) {
+    // By its registered path or by the short form; the catalogue's physics sandbox by its name.
+    ShellRun r = [] {
+        TempDir dir;
+        return runScript(dir, "enter LoadingScene\nwait 4\nexpect scene BeginScene\n"
+                              "enter src/ui/scene/main/mainScene\nexpect scene mainScene\n"
+                              "enter mainScene\nexpect scene mainScene\n"
+                              "enter PhysicsTestScene\nexpect scene PhysicsTestScene\n"
+                              "enter src/ui/scene/main/PropScene\nexpect scene PropScene\n");
+    }();
+    EXPECT_EQ(r.code, 0) << r.err;
 }
 
 // "Topmost visible": visible along the whole chain of ancestors, and drawn last.

@@ -8,6 +8,8 @@
 #include "native/PreferenceStore.h"
 #include "src/command/command.h"
 #include "src/framework/display.h"
+#include "src/framework/api/EventType.h"
+#include "src/framework/api/NoticeCenter.h"
 #include "src/framework/functions.h"
 #include "src/gameInit.h"
 
@@ -182,7 +184,9 @@ void play::usePower() {
     write("PLAY_POWER", power_);
 }
 
-std::string play::getHeightScoreByFile() const { return store().getStringForKey("MAX_SCORE"); }
+std::string play::getHeightScoreByFile() const {
+    return store().getStringForKey("MAX_SCORE");
+}
 
 void play::setHeightScore(double score) {
     if (!(score > heightScore)) return;
@@ -192,23 +196,28 @@ void play::setHeightScore(double score) {
 }
 
 void play::addcoin(double amount) {
-    coin_ += amount;
-    write("PLAY_COIN", coin_);
+    setcoin(coin_ + amount);
 }
 
 void play::setcoin(double amount) {
     coin_ = amount;
     write("PLAY_COIN", coin_);
+    // Every coin display follows, also one of a scene the change did not come from.
+    NoticeCenter->sendEvent(COMMAND_PLAYER_COIN_UPDATE, coin_);
 }
 
 void play::addProp(const std::string& sid, double count) {
     auto it = props_.find(sid);
-    if (it != props_.end()) it->second.count += count;
-    else props_[sid] = PropRecord{sid, count};
+    if (it != props_.end())
+        it->second.count += count;
+    else
+        props_[sid] = PropRecord{sid, count};
     saveProp();
 }
 
-void play::addProp(double sid, double count) { addProp(numberToText(sid), count); }
+void play::addProp(double sid, double count) {
+    addProp(numberToText(sid), count);
+}
 
 void play::saveProp() {
     std::string text;

@@ -14,7 +14,7 @@ struct PropRecord {
 
 /// The one profile of the game (reached as `Player`).
 class play {
-public:
+  public:
     /// The profile, created (and read from the store) on the first call.
     static play* getInstance();
     /// Forgets the profile so the next getInstance reads the store again (tests).
@@ -38,6 +38,8 @@ public:
     /// Records a better score and reports it to the native ranking; a lower or equal one does nothing.
     void setHeightScore(double score);
     double coin() const { return coin_; }
+    /// Change the coins, store them and tell the event centre (COMMAND_PLAYER_COIN_UPDATE with the
+    /// new count), so every coin display follows.
     void addcoin(double amount);
     void setcoin(double amount);
     /// The live map of prop records by identifier.
@@ -53,7 +55,7 @@ public:
     /// Tells the player on screen, while the store cannot save, that progress is not being saved.
     void showSaveProblem() const;
 
-private:
+  private:
     play();
     double heightScore = 0;
     double coin_ = 0;

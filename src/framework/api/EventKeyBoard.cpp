@@ -7,11 +7,25 @@
 #include "native/Cashier.h"
 #include "src/framework/mComponent/MUIAlter.h"
 
+#include <algorithm>
 
 namespace {
 std::function<void()>& engineEnd() {
     static std::function<void()> end;
     return end;
+}
+
+/// The exit alert on screen, so that further key releases do not stack more of them.
+std::weak_ptr<MUIAlter>& openExitAlert() {
+    static std::weak_ptr<MUIAlter> alert;
+    return alert;
+}
+
+bool isOnStack(const MUIAlterPtr& alert) {
+    if (!alert) return false;
+    for (const auto& a : MUIAlter::getStack())
+        if (a == alert) return true;
+    return false;
 }
 } // namespace
 
@@ -20,6 +34,7 @@ void EventKeyBoard::setEngineEnd(std::function<void()> end) {
 }
 
 void EventKeyBoard::confirmExit() {
+    if (isOnStack(openExitAlert().lock())) return;
     AlterInfo info;
     info.title = TITLE;
     info.info = std::string(MESSAGE);
@@ -33,7 +48,10 @@ void EventKeyBoard::confirmExit() {
         else
             engine::Director::getInstance()->end();
     };
+    auto before = MUIAlter::getStack();
     MUIAlter::show(info);
+    for (const auto& a : MUIAlter::getStack())
+        if (std::find(before.begin(), before.end(), a) == before.end()) openExitAlert() = a;
 }
 
 engine::Node* EventKeyBoard::extend(engine::Node* object) {

@@ -19,6 +19,7 @@ class EventKeyBoard {
     /// What ending the app does; the default asks the director to end, and the shell leaves its main
     /// loop after that frame. Empty restores the default.
     static void setEngineEnd(std::function<void()> end);
-    /// Shows the exit confirmation (what the native side's answer to a key release runs).
+    /// Shows the exit confirmation (what the native side's answer to a key release runs); nothing
+    /// while one is on screen already.
     static void confirmExit();
 };

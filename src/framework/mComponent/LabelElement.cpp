@@ -146,22 +146,24 @@ void LabelElement::linkHandler(const std::string& e, int phase) {
     if (_mlistener) _mlistener(e, phase);
 }
 
-NodePtr LabelElement::makeTextItem(const Value& r, const std::string& text) const {
-    std::string font = _fontName;
-    float size = _fontSize;
-    Color3B color = _fontColor;
+LabelElement::RunStyle LabelElement::runStyle(const Value& r) const {
+    RunStyle st{_fontName, _fontSize, _fontColor};
     if (auto cls = recordString(r, "class")) {
-        StyleRecord st = getStyleByKey(*cls);
-        font = st.name.value_or(font);
-        size = st.size.value_or(size);
-        color = st.color.value_or(color);
+        StyleRecord css = getStyleByKey(*cls);
+        st.font = css.name.value_or(st.font);
+        st.size = css.size.value_or(st.size);
+        st.color = css.color.value_or(st.color);
     } else {
-        font = recordString(r, "name").value_or(font);
-        if (auto s = recordNumber(r, "size"); s && *s > 0) size = float(*s);
-        color = recordColor(r).value_or(color);
+        st.font = recordString(r, "name").value_or(st.font);
+        if (auto s = recordNumber(r, "size"); s && *s > 0) st.size = float(*s);
+        st.color = recordColor(r).value_or(st.color);
     }
-    auto item = ui::Text::create(text, font, std::max(size, 1.0f));
-    item->setTextColor(Color4B(color));
+    return st;
+}
+
+NodePtr LabelElement::makeTextItem(const RunStyle& style, const std::string& text) const {
+    auto item = ui::Text::create(text, style.font, std::max(style.size, 1.0f));
+    item->setTextColor(Color4B(style.color));
     item->setAnchorPoint(Vec2(0, 0));
     return item;
 }
@@ -258,7 +260,9 @@ void LabelElement::layout() {
 
         const std::string t = *text;
         const int n = mlen(t);
-        float f = float(recordNumber(r, "size").value_or(_fontSize));
+        // The estimate uses the size the run is drawn at, its style class's included.
+        const RunStyle style = runStyle(r);
+        float f = style.size;
         if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
         // Text is drawn at 1 point at least, so the estimate works with that too (a tinier size
         // would make the step counts below overflow).
@@ -267,7 +271,7 @@ void LabelElement::layout() {
         std::string head = t, tail;
         NodePtr item;
         auto measure = [&](const std::string& s) {
-            item = makeTextItem(r, s);
+            item = makeTextItem(style, s);
             return item->getContentSize();
         };
         Size s;

@@ -98,6 +98,13 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
   private:
     void applyAnchor();
     void linkHandler(const std::string& e, int phase);
-    engine::NodePtr makeTextItem(const Value& r, const std::string& text) const;
+    /// Font, size and colour of a text run: its style class, else its own attributes, else the label's.
+    struct RunStyle {
+        std::string font;
+        float size;
+        engine::Color3B color;
+    };
+    RunStyle runStyle(const Value& r) const;
+    engine::NodePtr makeTextItem(const RunStyle& style, const std::string& text) const;
     int layoutCount_ = 0;
 };

@@ -9,6 +9,17 @@
 
 using namespace engine;
 
+namespace {
+// The target that set TOUCHES_OVERLAP_FLAG. A target removed while it holds a touch hears no end of
+// it, so the flag it left is recognised as stale by the next touch instead.
+NodeWeak overlapHolder;
+
+void releaseStaleOverlapFlag() {
+    auto holder = overlapHolder.lock();
+    if (TOUCHES_OVERLAP_FLAG && (!holder || !holder->isRunning())) TOUCHES_OVERLAP_FLAG = false;
+}
+} // namespace
+
 void TouchSpriteNode::setUp(Node& node) {
     node.setAnchorPoint(Vec2(0, 0));
     touchEnabled_ = true;
@@ -22,9 +33,11 @@ void TouchSpriteNode::setUp(Node& node) {
     NodeWeak weak = node_;
     listener_->onTouchBegan = [this, weak](Touch& touch) {
         if (weak.expired()) return false;
+        releaseStaleOverlapFlag();
         if (!touchEnabled_ || TOUCHES_OVERLAP_FLAG || TOUCHES_MOVE_FLAG) return false;
         if (!containsTouchLocation(touch.getLocation())) return false;
         TOUCHES_OVERLAP_FLAG = true;
+        overlapHolder = weak;
         touchStart_ = touch.getLocation();
         return true;
     };

@@ -19,6 +19,9 @@ constexpr uint8_t BACKDROP_OPACITY = 200;
 void baseShowView::show(bool isTouchClose) {
     Scene* scene = display::getRunningScene();
     if (!scene) return;
+    // Shown already: a second backdrop would replace basepanel and stay behind, eating every touch.
+    if (basepanel && basepanel->isRunning() && !closing_) return;
+    closing_ = false;
     basepanel = display::newLayout();
     basepanel->setAnchorPoint(Vec2(0.5f, 0.5f));
     basepanel->setContentSize(Size(UI_VSIZE.w, UI_VSIZE.h));
@@ -46,6 +49,7 @@ void baseShowView::show(bool isTouchClose) {
 
 void baseShowView::close() {
     if (!basepanel) return;
+    closing_ = true;
     basepanel->runAction(Sequence::create(ScaleTo::create(0.1f, 0.0f), RemoveSelf::create(true)));
 }
 

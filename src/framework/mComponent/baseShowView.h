@@ -16,8 +16,9 @@ class baseShowView : public std::enable_shared_from_this<baseShowView> {
     /// A new, empty view.
     static std::shared_ptr<baseShowView> extend() { return std::make_shared<baseShowView>(); }
 
-    /// Puts a fresh backdrop on the running scene and calls init; nothing without a running scene.
-    /// With isTouchClose a touch ending on the backdrop closes the view and calls onExit.
+    /// Puts a fresh backdrop on the running scene and calls init; nothing without a running scene or
+    /// while this view is shown already (a closing view can be shown again). With isTouchClose a touch ending
+    /// on the backdrop closes the view and calls onExit.
     void show(bool isTouchClose = false);
     /// Shrinks the backdrop away (0.1 s) and removes it with clean-up. Does not call onExit.
     void close();
@@ -42,4 +43,7 @@ class baseShowView : public std::enable_shared_from_this<baseShowView> {
     template <class T> std::weak_ptr<T> weakSelf() {
         return std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this()));
     }
+
+  private:
+    bool closing_ = false;
 };

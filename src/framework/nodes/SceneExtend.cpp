@@ -21,6 +21,12 @@ void SceneExtendBase::initSceneExtend(engine::Scene* self, const std::string& sc
 void SceneExtendBase::sceneEvent(const std::string& event) {
     dispatchNodeEvent(event);
     if (event == engine::Node::EVENT_EXIT && DEBUG_MEM) {
-        mlog(engine::Director::getInstance()->getTextureCache().getCachedTextureInfo());
+        // The report is asked for by its own switch: outside debug mode, where the log is silent, it
+        // still reaches the console.
+        std::string report = engine::Director::getInstance()->getTextureCache().getCachedTextureInfo();
+        if (DEBUG_TAG)
+            mlog(report);
+        else
+            consolePrint(report);
     }
 }

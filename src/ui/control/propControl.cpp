@@ -3,6 +3,7 @@
 
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 
 using namespace engine;
 
@@ -13,6 +14,7 @@ constexpr int COUNT_FONT_SIZE = 22;
 const Vec2 ICON_POSITION{46, 46};
 const Vec2 BADGE_POSITION{85, 10};
 const Vec2 COUNT_POSITION{18, 18};
+constexpr float BADGE_MARGIN = 5;
 
 std::string iconFile(const std::string& sid) {
     return "res/images/icon/prop_" + sid + ".png";
@@ -69,5 +71,8 @@ void propControl::useCount() {
 }
 
 void propControl::showCount() {
-    if (text) text->setString(numberToText(count));
+    if (!text) return;
+    text->setString(numberToText(count));
+    // Up to 999 fit the badge; the disc is round, so its edge is kept well clear.
+    if (Node* badge = text->getParent()) TextFit::fitInFrame(*text, *badge, nullptr, BADGE_MARGIN);
 }

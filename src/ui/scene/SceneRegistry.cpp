@@ -3,6 +3,7 @@
 
 #include "src/framework/display.h"
 #include "src/ui/scene/PhysicsTestScene.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/login/BeginScene.h"
 #include "src/ui/scene/login/LoadingScene.h"
 #include "src/ui/scene/luck/LuckScene.h"
@@ -10,11 +11,13 @@
 #include "src/ui/scene/main/mainScene.h"
 
 void registerScenes() {
-    display::registerScene(LoadingScene::PATH, [](const std::vector<Value>&) { return LoadingScene::create(); });
-    display::registerScene(BeginScene::PATH, [](const std::vector<Value>&) { return BeginScene::create(); });
-    display::registerScene("src/ui/scene/main/PropScene", [](const std::vector<Value>&) { return PropScene::create(); });
-    display::registerScene("src/ui/scene/luck/LuckScene", [](const std::vector<Value>&) { return LuckScene::create(); });
-    display::registerScene("src/ui/scene/main/mainScene", mainScene::fromArgs);
-    display::registerScene("src/ui/scene/PhysicsTestScene",
+    display::registerScene(scenes::LOADING_SCENE,
+                           [](const std::vector<Value>&) { return LoadingScene::create(); });
+    display::registerScene(scenes::BEGIN_SCENE,
+                           [](const std::vector<Value>&) { return BeginScene::create(); });
+    display::registerScene(scenes::PROP_SCENE, [](const std::vector<Value>&) { return PropScene::create(); });
+    display::registerScene(scenes::LUCK_SCENE, [](const std::vector<Value>&) { return LuckScene::create(); });
+    display::registerScene(scenes::MAIN_SCENE, mainScene::fromArgs);
+    display::registerScene(scenes::PHYSICS_TEST_SCENE,
                            [](const std::vector<Value>&) { return std::make_shared<PhysicsTestScene>(); });
 }

@@ -7,6 +7,7 @@
 #include "src/app/data/play.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameLinks.h"
 
@@ -20,8 +21,13 @@ play* profile() {
     return Player ? Player : play::getInstance();
 }
 
-void showNumber(Node* root, const std::string& name, double value) {
-    if (auto label = UILayerExtend::getChildAs<ui::Text>(root, name)) label->setString(numberToText(value));
+/// Shows the number in the label, shrunk to fit its plate or row, beside the row's caption or icon.
+void showNumber(Node* root, const std::string& name, double value, const std::string& frame,
+                const std::string& neighbour = "") {
+    auto label = UILayerExtend::getChildAs<ui::Text>(root, name);
+    if (!label) return;
+    label->setString(numberToText(value));
+    TextFit::fitInNamedFrame(*label, *root, frame, neighbour);
 }
 } // namespace
 
@@ -46,9 +52,9 @@ void resultView::init() {
             profile()->setHeightScore(view->score);
             display::enterScene(scenes::PROP_SCENE);
         });
-        showNumber(root, "label_score", score);
-        showNumber(root, "label_combo", combo);
-        showNumber(root, "label_coin", coin);
+        showNumber(root, "label_score", score, "img_scoreplate");
+        showNumber(root, "label_combo", combo, "img_row_combo", "img_cap_combo");
+        showNumber(root, "label_coin", coin, "img_row_coin", "img_coin");
         onTouchEnded(root, "btn_tw", [self] {
             auto view = self.lock();
             if (!view) return;

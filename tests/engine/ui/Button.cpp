@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -138,4 +139,42 @@ TEST_F(UiTest, AButtonThatRemovesItselfWhenClickedIsSafe) {
     app.tap(200, 200);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(UiTest, AButtonSwitchedOffDuringItsOwnTouchDropsThePressedLookAndDoesNotClick) {
+    // Each way of switching a button off, made from its own touch-began callback (as the lucky
+    // wheel's start button does), must leave it unpressed, without a click, and usable again.
+    struct Case {
+        const char* what;
+        std::function<void(Button&)> off, on;
+    };
+    const Case cases[] = {
+        {"touch off", [](Button& b) { b.setTouchEnabled(false); },
+         [](Button& b) { b.setTouchEnabled(true); }},
+        {"disabled", [](Button& b) { b.setEnabled(false); }, [](Button& b) { b.setEnabled(true); }},
+        {"hidden", [](Button& b) { b.setVisible(false); }, [](Button& b) { b.setVisible(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = makeButton(Vec2(200, 200));
+        b->loadTexturePressed("btn_grey.png", TextureResType::Plist);
+        scene->addChild(b);
+        int clicks = 0;
+        b->addClickEventListener([&](Widget*) { ++clicks; });
+        b->addTouchEventListener([&](Widget* w, TouchEventType t) {
+            if (t == TouchEventType::Began) c.off(*static_cast<Button*>(w));
+        });
+        app.touchDown(200, 200);
+        EXPECT_FALSE(b->isHighlighted());
+        app.touchMove(201, 200);
+        app.touchUp(200, 200);
+        EXPECT_FALSE(b->isHighlighted());
+        EXPECT_EQ(clicks, 0);
+        b->addTouchEventListener(nullptr);
+        c.on(*b);
+        EXPECT_EQ(b->getInspectFrame(), "btn_green.png");
+        app.tap(200, 200);
+        EXPECT_EQ(clicks, 1);
+        b->removeFromParent();
+    }
 }

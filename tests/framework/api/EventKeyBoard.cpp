@@ -54,4 +54,20 @@ TEST_F(EventKeyBoardTest, CancellingOnlyClosesTheAlert) {
     EXPECT_EQ(cashier->calls, (std::vector<std::string>{"exit"}));
 }
 
+TEST_F(EventKeyBoardTest, RepeatedReleasesShowOneAlertAtATime) {
+    auto alert = releaseKeyAndAnswer();
+    ASSERT_NE(alert, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        app.director().getEventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+        cashier->answerExit();
+    }
+    EXPECT_EQ(MUIAlter::getStack().size(), 1u);
+    MUIAlter::hide(); // answered: the next release asks again
+    app.step(30);
+    ASSERT_TRUE(MUIAlter::getStack().empty());
+    app.director().getEventDispatcher().dispatchKey(engine::KeyCode::Back, false);
+    cashier->answerExit();
+    EXPECT_EQ(MUIAlter::getStack().size(), 1u);
+}
+
 } // namespace

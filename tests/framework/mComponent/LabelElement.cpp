@@ -265,6 +265,24 @@ TEST_F(LabelTest, StylesColoursAndMissingClasses) {
     EXPECT_EQ(logged[0], "class:<LabelElement> can not find style by key:nosuch");
 }
 
+TEST_F(LabelTest, AStyleClassFarLargerThanTheLabelBreaksByItsOwnSize) {
+    // A 48-point class in a 24-point label: lines are cut by what the run really measures.
+    const std::string run = "The quick brown fox jumps over it";
+    StyleSet styles{{"huge", {std::nullopt, 48.0f, std::nullopt}}};
+    auto l = display::newRichText("<span class=huge>" + run + "</span>", 24, Color3B(0, 0, 0), styles);
+    l->setDimentWidth(300);
+    l->updataViewRightNow();
+    std::string all;
+    for (auto& line : l->lines())
+        all += lineText(*line);
+    EXPECT_EQ(all, run);
+    expectPacked(*l, 300);
+    ASSERT_GE(l->lines().size(), 2u);
+    EXPECT_LE(l->lines().size(), 6u);
+    for (size_t i = 0; i + 1 < l->lines().size(); ++i)
+        EXPECT_GE(lineText(*l->lines()[i]).size(), 6u) << "line " << i << " is not filled";
+}
+
 TEST_F(LabelTest, ChangesInOneFrameCostOneLayoutNextFrame) {
     auto l = display::newRichText("first");
     l->setDimentWidth(300);

@@ -47,6 +47,12 @@ class TouchHelpersTest : public SystemTest {
         scene->addChild(view);
         app.step();
     }
+    /// A click target of 100 x 100 at a place on the scene.
+    std::shared_ptr<Target> place(Vec2 at) {
+        auto t = makeTarget(at);
+        scene->addChild(t);
+        return t;
+    }
     ScenePtr scene;
     std::shared_ptr<RecordingView> view;
 };
@@ -114,10 +120,8 @@ TEST_F(TouchHelpersTest, ADragOverTheViewIsNoClick) {
 }
 
 TEST_F(TouchHelpersTest, OverlappingTargetsTakeOneTouchOnlyOnce) {
-    auto below = makeTarget(Vec2(200, 300));
-    auto above = makeTarget(Vec2(250, 350));
-    scene->addChild(below);
-    scene->addChild(above);
+    auto below = place(Vec2(200, 300));
+    auto above = place(Vec2(250, 350));
     app.step();
     app.tap(280, 380);
     EXPECT_EQ(above->clicks, 1);
@@ -176,3 +180,40 @@ TEST_F(TouchHelpersTest, CancelledTouchesReleaseTheFlags) {
 }
 
 } // namespace
+
+TEST_F(TouchHelpersTest, ATargetRemovedWhileHeldLocksNoOtherTarget) {
+    // Removed outright (destroyed), or removed and kept alive by its owner: either way its touch
+    // never ends, and the other targets, here and in later scenes, must still take touches. No
+    // pannable view here: its last finger up would clear the flag and hide the fault.
+    view->removeFromParent();
+    for (bool keepAlive : {false, true}) {
+        SCOPED_TRACE(keepAlive ? "kept alive" : "destroyed");
+        auto other = place(Vec2(400, 300));
+        auto gone = place(Vec2(200, 300));
+        app.step();
+        app.touchDown(250, 350);
+        EXPECT_TRUE(TOUCHES_OVERLAP_FLAG);
+        gone->removeFromParent();
+        std::shared_ptr<Target> kept = keepAlive ? gone : nullptr;
+        gone.reset();
+        app.touchUp(250, 350);
+        app.tap(450, 350);
+        EXPECT_EQ(other->clicks, 1);
+        other->removeFromParent();
+    }
+    // Held while its whole scene goes.
+    auto held = makeTarget(Vec2(200, 300));
+    scene->addChild(held);
+    app.step();
+    app.touchDown(250, 350);
+    auto next = display::newScene("Next");
+    app.show(next);
+    scene.reset();
+    held.reset();
+    app.touchUp(250, 350);
+    auto later = makeTarget(Vec2(100, 100));
+    next->addChild(later);
+    app.step();
+    app.tap(150, 150);
+    EXPECT_EQ(later->clicks, 1);
+}

@@ -92,6 +92,35 @@ TEST_F(BaseShowViewTest, ShowingAgainBuildsAFreshBackdropAndKeepsListeners) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(BaseShowViewTest, ShowingTwiceLeavesOneBackdropThatCloseRemoves) {
+    auto view = std::make_shared<CountingView>();
+    view->show();
+    auto first = view->basepanel;
+    app.step(3);
+    view->show();
+    EXPECT_EQ(view->basepanel, first);
+    EXPECT_EQ(view->inits, 1);
+    view->close();
+    app.step(10);
+    size_t backdrops = 0;
+    for (const auto& c : scene->getChildren())
+        if (c->getLocalZOrder() == 550) ++backdrops;
+    EXPECT_EQ(backdrops, 0u);
+    app.tap(100, 100);
+    EXPECT_EQ(underTaps, 1) << "no orphan backdrop eats the touch";
+    // Shown again while the close still shrinks it: a fresh showing, and the old backdrop goes.
+    view->show();
+    view->close();
+    app.step(2);
+    view->show();
+    EXPECT_EQ(view->inits, 3);
+    app.step(10);
+    backdrops = 0;
+    for (const auto& c : scene->getChildren())
+        if (c->getLocalZOrder() == 550) ++backdrops;
+    EXPECT_EQ(backdrops, 1u);
+}
+
 TEST_F(SystemTest, WithoutARunningSceneNothingIsShown) {
     auto view = std::make_shared<CountingView>();
     view->show();

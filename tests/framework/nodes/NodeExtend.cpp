@@ -7,13 +7,17 @@
 #include "src/framework/nodes/LayerExtend.h"
 #include "src/framework/nodes/SceneExtend.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using testing_support::near;
 using testing_support::SystemTest;
 using namespace engine;
 
 namespace {
 class Recorder : public LayerExtend {
-public:
+  public:
     std::vector<std::string> log;
     void onEnter() override { log.push_back("onEnter"); }
     void onExit() override { log.push_back("onExit"); }
@@ -45,8 +49,10 @@ TEST_F(SystemTest, ScheduleRunsEveryFrameOrEveryIntervalAsAnAction) {
     app.show(scene);
     int everyFrame = 0, half = 0, once = 0;
     NodeExtend::schedule(n.get(), [&] { ++everyFrame; });
-    NodeExtend::schedule(n.get(), [&] { ++half; }, 0.5f);
-    NodeExtend::performWithDelay(n.get(), [&] { ++once; }, 0.25f);
+    NodeExtend::schedule(
+        n.get(), [&] { ++half; }, 0.5f);
+    NodeExtend::performWithDelay(
+        n.get(), [&] { ++once; }, 0.25f);
     app.step(29);
     EXPECT_EQ(everyFrame, 29);
     EXPECT_EQ(half, 0);
@@ -66,6 +72,28 @@ TEST_F(SystemTest, SceneExtendCarriesItsNameAndWindowLayer) {
     EXPECT_EQ(s->name, "<unknown-scene>");
     ASSERT_NE(s->_uiLayer, nullptr);
     EXPECT_EQ(s->_uiLayer->getParent(), s.get());
+}
+
+TEST_F(SystemTest, LeavingASceneReportsTheTextureCacheWhenMemoryReportsAreOn) {
+    // By its own switch, in debug mode or not; nothing when the switch is off.
+    for (auto [mem, debug] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+        DEBUG_MEM = mem;
+        DEBUG_TAG = debug;
+        std::vector<std::string> lines;
+        setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+        auto s = display::newScene("Reported");
+        app.show(s);
+        app.step();
+        app.show(display::newScene("Next"));
+        app.step();
+        setConsoleSink({});
+        DEBUG_TAG = false;
+        DEBUG_MEM = false;
+        bool reported = false;
+        for (auto& l : lines)
+            if (l.find("TextureCache: ") != std::string::npos) reported = true;
+        EXPECT_EQ(reported, mem) << "mem " << mem << " debug " << debug;
+    }
 }
 
 TEST_F(SystemTest, ADynamicImageFreesTheTextureOfTheFileItLeaves) {
@@ -99,5 +127,5 @@ TEST_F(SystemTest, WireframesDrawDotsAndClosedOutlines) {
     EXPECT_FALSE(near(app.pixel(100, 107), Color4B(255, 0, 0, 255))); // radius is half the width
     EXPECT_TRUE(near(app.pixel(400, 300), Color4B(0, 0, 255, 255)));
     EXPECT_TRUE(near(app.pixel(350, 375), Color4B(0, 0, 255, 255), 60)); // the closing side
-    EXPECT_FALSE(near(app.pixel(400, 350), Color4B(0, 0, 255, 255)));   // hollow inside
+    EXPECT_FALSE(near(app.pixel(400, 350), Color4B(0, 0, 255, 255)));    // hollow inside
 }

@@ -40,7 +40,7 @@ TEST_F(DesktopCashierTest, WithoutAStoreNothingIsBoughtAndTheReasonIsLogged) {
     cashier.pay(2, 88, [&](int r) { results.push_back(r); });
     EXPECT_TRUE(results.empty()) << "the answer comes on a later frame, never inside pay";
     app_.step(1);
-    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(results, std::vector<int>{native::Cashier::PAY_UNAVAILABLE}) << "told apart from a refusal";
     EXPECT_TRUE(logged("no store"));
     app_.step(120);
     EXPECT_EQ(results.size(), 1u);

@@ -144,13 +144,16 @@ TEST_F(AsyncImages, ResultsComeOnceEachInTheOrderAsked) {
     EXPECT_EQ(got_.size(), 4u);
 }
 
-TEST_F(AsyncImages, ANewHandlerReplacesTheOldOneForPendingResults) {
-    toolkit_.addImageAsync("mid.bmp");
+TEST_F(AsyncImages, ANewHandlerGetsOnlyTheImagesAskedForAfterIt) {
+    toolkit_.addImageAsync("mid.bmp"); // in flight for the old handler's load
     std::vector<int> second;
     toolkit_.setAsyncHandler([&](engine::TexturePtr t) { second.push_back(t->getPixelsWide()); });
+    toolkit_.addImageAsync("small.bmp");
     ASSERT_TRUE(pumpUntil([&] { return !second.empty(); }));
-    EXPECT_EQ(second, std::vector<int>{64});
+    pumpFor(0.1);
+    EXPECT_EQ(second, std::vector<int>{4});
     EXPECT_TRUE(got_.empty());
+    EXPECT_EQ(toolkit_.getPendingCount(), 0u);
 }
 
 TEST_F(AsyncImages, NothingArrivesAfterDestoryAsycHandler) {

@@ -6,9 +6,11 @@
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 
 #include <cmath>
@@ -19,6 +21,9 @@ namespace {
 constexpr const char* START_IDLE = "main_btn_26.png";
 constexpr const char* START_SPINNING = "main_btn_27.png";
 constexpr const char* NO_COINS_MESSAGE = "la_font_02.png";
+// The scrolling message of a build without a store (the desktop without --sandbox-store).
+constexpr const char* STORE_UNAVAILABLE_JP = "このビルドではストアをご利用いただけません";
+constexpr const char* STORE_UNAVAILABLE_EN = "The store is not available in this build";
 constexpr int WHEEL_SEGMENTS = 12;
 constexpr double ICON_RADIUS = 225;
 // Where icon 1 starts, in radians from the top of the wheel, clockwise.
@@ -44,6 +49,11 @@ std::shared_ptr<LuckScene> LuckScene::create() {
 
 LuckScene::LuckScene() : PhysicsSceneExtend("LuckScene") {
     setName("LuckScene");
+    addEvent(COMMAND_PLAYER_COIN_UPDATE);
+}
+
+void LuckScene::handlerEvent(const EventId& event, const Value&) {
+    if (event == EventId(COMMAND_PLAYER_COIN_UPDATE)) showCoins();
 }
 
 void LuckScene::build() {
@@ -143,24 +153,29 @@ int LuckScene::prizeAt(double rotation) {
 void LuckScene::showPrize() {
     if (lastPrize_ < 1 || lastPrize_ > int(icons.size())) return;
     auto& icon = icons[size_t(lastPrize_ - 1)];
-    icon->runAction(
-        Sequence::create(ScaleTo::create(0.15f, WHEEL_ICON_SCALE * 1.35f), ScaleTo::create(0.25f, WHEEL_ICON_SCALE)));
+    icon->runAction(Sequence::create(ScaleTo::create(0.15f, WHEEL_ICON_SCALE * 1.35f),
+                                     ScaleTo::create(0.25f, WHEEL_ICON_SCALE)));
 }
 
 void LuckScene::buy(int pack) {
-    // The answer may come after the player left: the coins are the player's either way, only the
-    // label needs the scene.
-    std::weak_ptr<Node> self = weak_from_this();
-    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [self](int result) {
+    // The answer may come after the player left: the coins are the player's either way, and every
+    // coin display on screen follows the profile's change.
+    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [](int result) {
         consolePrint("result--------------------------------------------" + std::to_string(result));
+        if (result == native::Cashier::PAY_UNAVAILABLE) {
+            bool jp = !Player || Player->language() == "jp";
+            display::showMsg(jp ? STORE_UNAVAILABLE_JP : STORE_UNAVAILABLE_EN);
+            return;
+        }
         if (result <= 0) return;
         if (result <= int(PACK_COINS.size()) && Player) Player->addcoin(PACK_COINS[size_t(result - 1)]);
-        if (auto node = self.lock()) static_cast<LuckScene*>(node.get())->showCoins();
     });
 }
 
 void LuckScene::showCoins() {
-    if (label_coin_) label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (!label_coin_) return;
+    label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
 
 void LuckScene::onEnter() {}

@@ -6,9 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "src/framework/api/NoticeCenter.h"
 #include "src/framework/nodes/DynamicImage.h"
-#include "src/ui/scene/SceneNames.h"
 #include "src/framework/nodes/SceneExtend.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/luck/LuckWheel.h"
 
 #include <array>
@@ -16,8 +17,10 @@
 #include <vector>
 
 /// Entered from the prop selection; its buttons act when a touch begins.
-class LuckScene : public PhysicsSceneExtend {
+class LuckScene : public PhysicsSceneExtend, public IEventListener {
   public:
+    /// The coins changed (COMMAND_PLAYER_COIN_UPDATE): the coin label follows.
+    void handlerEvent(const EventId& event, const Value& arg) override;
     /// Coins per spin.
     static constexpr double NEED_COIN = 500;
     /// Degrees of one segment and of one step.

@@ -5,9 +5,11 @@
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/framework/GlobalEnum.h"
+#include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameInit.h"
 
@@ -43,6 +45,11 @@ std::shared_ptr<PropScene> PropScene::create() {
 
 PropScene::PropScene() : PhysicsSceneExtend("PropScene") {
     setName("PropScene");
+    addEvent(COMMAND_PLAYER_COIN_UPDATE);
+}
+
+void PropScene::handlerEvent(const EventId& event, const Value&) {
+    if (event == EventId(COMMAND_PLAYER_COIN_UPDATE)) showCoins();
 }
 
 void PropScene::build() {
@@ -55,8 +62,10 @@ void PropScene::build() {
     Node* root = jsonLayout.get();
     const float H = UI_VSIZE.h;
 
-    if (auto score = UILayerExtend::getChildAs<ui::Text>(root, "label_score"))
+    if (auto score = UILayerExtend::getChildAs<ui::Text>(root, "label_score")) {
         score->setString(numberToText(Player ? Player->getheightScore() : 0));
+        TextFit::fitInNamedFrame(*score, *root, "img_bestplate", "img_bestcap");
+    }
 
     const float gap = H == 1136 ? 160 : 100;
     for (int i = 1; i <= PROP_COUNT; ++i) {
@@ -148,7 +157,9 @@ void PropScene::stopCountdown() {
 }
 
 void PropScene::showCoins() {
-    if (label_coin_) label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (!label_coin_) return;
+    label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
 
 void PropScene::onBought() {

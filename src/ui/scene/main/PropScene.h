@@ -5,17 +5,20 @@
 #include "engine/actions/Action.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "src/framework/api/NoticeCenter.h"
 #include "src/framework/nodes/SceneExtend.h"
-#include "src/ui/scene/SceneNames.h"
 #include "src/ui/control/propControl.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/buyPowerView.h"
 
 #include <memory>
 #include <vector>
 
 /// The scene entered from the title, the result view, the pause view and the lucky draw.
-class PropScene : public PhysicsSceneExtend {
+class PropScene : public PhysicsSceneExtend, public IEventListener {
   public:
+    /// The coins changed (COMMAND_PLAYER_COIN_UPDATE): the coin label follows.
+    void handlerEvent(const EventId& event, const Value& arg) override;
     /// Registered name of the play scene it starts.
     static constexpr const char* MAIN_SCENE = scenes::MAIN_SCENE;
     /// Registered name of the lucky draw.
@@ -43,7 +46,7 @@ class PropScene : public PhysicsSceneExtend {
     /// Returns the slot's prop to its tile.
     void unpick(propControl& slot);
     /// Spends one unit of energy and one of each picked prop and starts the game; without energy
-    /// it opens the buy-energy view instead.
+    /// it does nothing (the refill is the "+" button's).
     void play();
 
     /// The panel "Prop_Panel".

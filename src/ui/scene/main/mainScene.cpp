@@ -266,6 +266,7 @@ void mainScene::pauseGame() {
     if (pauseWindow) return; // one pause view at a time
     isPause = true;
     pause();
+    pauseField();
     pauseWindow = std::make_shared<pauseView>();
     std::weak_ptr<mainScene> self = weakSelf();
     pauseWindow->addEventListener("EVENT_CONTINUE", [self](const Event&) {
@@ -277,7 +278,30 @@ void mainScene::pauseGame() {
 void mainScene::continueGame() {
     isPause = false;
     resume();
+    resumeField();
     // The view is released after its own callback has returned.
     auto closing = std::move(pauseWindow);
     Director::getInstance()->post([closing] {});
+}
+
+void mainScene::pauseField() {
+    // The scene's own pause holds only its own timers: the actions of the field's objects (walls
+    // sliding in, swallowed balls shrinking, the pop-ups) are held here. The cannons swing on.
+    std::function<void(const NodePtr&)> hold = [&](const NodePtr& node) {
+        if (!node || std::dynamic_pointer_cast<cannonControl>(node)) return;
+        if (!node->isPaused()) {
+            node->pause();
+            pausedField_.push_back(node);
+        }
+        for (const NodePtr& child : node->getChildren())
+            hold(child);
+    };
+    hold(jsonLayout);
+    hold(fontLayout);
+}
+
+void mainScene::resumeField() {
+    for (auto& weak : pausedField_)
+        if (auto node = weak.lock()) node->resume();
+    pausedField_.clear();
 }

@@ -116,6 +116,9 @@ class mainScene : public PhysicsSceneExtend {
     void pauseGame();
     /// Goes on after the pause view's "EVENT_CONTINUE".
     void continueGame();
+    /// Whether the game has ended (the result view is open); balls swallowed then score on the
+    /// display but apply no skill and start no fever time.
+    bool isGameOver() const { return resultWindow != nullptr; }
 
     // --- cannons, shooting and the finger ---
     /// Fires one ball from a randomly drawn cannon.
@@ -298,10 +301,18 @@ class mainScene : public PhysicsSceneExtend {
     void addCannons();
     /// The panel's touch handler: the finger and the flick.
     void onPanelTouch(engine::ui::Widget* sender, engine::ui::TouchEventType type);
+    /// Takes the finger off the field and drops the hold.
+    void releaseFinger();
     /// Ends the game: stops the clock and shows the result view.
     void endGame();
     /// A weak handle of this scene for callbacks that may outlive it.
     std::weak_ptr<mainScene> weakSelf();
+    /// Holds the timers and actions of every object of the field but the cannons, with the scene.
+    void pauseField();
+    /// Lets go of what pauseField held.
+    void resumeField();
+    /// The nodes pauseField held.
+    std::vector<std::weak_ptr<engine::Node>> pausedField_;
 
     engine::EventListenerPhysicsContactPtr contactListener_;
 };

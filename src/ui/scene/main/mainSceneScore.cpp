@@ -7,6 +7,7 @@
 #include "src/command/command.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 
 #include <cmath>
 
@@ -24,13 +25,13 @@ constexpr const char* COMBO_LABEL = "combolabel";
 constexpr int COMBO_Z = 2;
 constexpr float COMBO_GROW = 2, COMBO_GROW_TIME = 0.2f, COMBO_FADE_TIME = 0.6f, COMBO_LABEL_TIME = 1;
 constexpr int COMBO_SET_SIZE = 50, COMBO_SETS = 6;
-constexpr const char* ITEM_SOUND = "res/sound/item.mp3";
+constexpr const char* SKILL_SOUND = "res/sound/item.mp3";
 constexpr const char* FEVER_MUSIC = "res/sound/fever.mp3";
 constexpr const char* DRAIN_FRAME = "main_bar_3.png";
 constexpr const char* DRAIN_NAME = "feverShowBar";
 constexpr int DRAIN_Z = 3;
 constexpr float DRAIN_STEP = 0.1f;
-constexpr int ALL_WALLS = 3, SIDE_WALLS = 2, TOP_WALL = 1;
+constexpr int WALL_GROUP_ALL = 3, WALL_GROUP_SIDES = 2, WALL_GROUP_TOP = 1;
 constexpr float TALL_SCREEN = 1136;
 constexpr double NORMAL_SHOT = 0.6, QUICK_SHOT = 0.4, FEVER_QUICK_SHOT = 0.2;
 
@@ -46,7 +47,7 @@ std::string comboFile(const char* kind, int set) {
 } // namespace
 
 double mainScene::comboMultiplier(int count) {
-    // Whole tens in integers: ceil(30 * 0.1) in real arithmetic is 4, not 3.
+    // Started tens of clears, counted in integers: 30 clears give 3 tens, 31 give 4.
     const int tens = count > 0 ? (count + 9) / 10 : 0;
     return 1 + tens * 0.1;
 }
@@ -69,11 +70,16 @@ void mainScene::addScore(int balltype) {
     const double points = row.score * scoreTimes * comboScoreTime;
     createScoreFont(points);
     socre += points;
-    if (text_score) text_score->setString(numberToText(std::round(socre)));
+    if (text_score) {
+        text_score->setString(numberToText(std::round(socre)));
+        TextFit::fitInNamedFrame(*text_score, *jsonLayout, "img_scoreplate", "img_scorecap");
+    }
     addfever(1);
     if (++combocount > 1) createCombo();
-    if (row.skillid) {
-        native::SoundManager::getInstance()->playEffect(ITEM_SOUND);
+    // Once the game is over the clock has stopped for good: a skill then (a fever that could never
+    // end, five more seconds on a dead clock) would only leave the field in a broken state.
+    if (row.skillid && !isGameOver()) {
+        native::SoundManager::getInstance()->playEffect(SKILL_SOUND);
         userProp(row.skillid);
     }
 }
@@ -93,8 +99,12 @@ void mainScene::createScoreFont(double value) {
         fontLayout->addChild(number);
         addChild(fontLayout);
     }
-    if (auto number = std::dynamic_pointer_cast<ui::TextAtlas>(fontLayout->getChildByName("number")))
+    if (auto number = std::dynamic_pointer_cast<ui::TextAtlas>(fontLayout->getChildByName("number"))) {
         number->setString(numberToText(std::round(value)));
+        // The biggest clears (a special ball under both score props, in fever, on a long combo) run
+        // to six digits: they shrink to stay on the screen.
+        TextFit::fitBetween(*number, number->getPositionX(), UI_VSIZE.w - POPUP_X - TextFit::FRAME_MARGIN);
+    }
     fontLayout->stopAllActions();
     fontLayout->setVisible(true);
     fontLayout->runAction(Sequence::create(DelayTime::create(POPUP_SHOW_TIME), Hide::create()));
@@ -139,10 +149,10 @@ void mainScene::addfever(int value) {
 }
 
 void mainScene::addFerverTime() {
-    if (runFeverTime > 0) return;
+    if (runFeverTime > 0 || isGameOver()) return; // with the clock stopped a fever would never end
     runFeverTime = FEVER_TIME;
     createBlackhold();
-    addWall(ALL_WALLS);
+    addWall(WALL_GROUP_ALL);
     native::SoundManager::getInstance()->playMusic(FEVER_MUSIC, true);
     jsonLayout->setBackGroundImage(backgroundImage(true), ui::TextureResType::Local);
     frietime = shotInterval();
@@ -177,8 +187,8 @@ void mainScene::ferverTimeEnd() {
     runFeverTime = 0;
     // What a running effect slot asked for stays until that slot runs out.
     if (skillTimes[0] == 0) blackHoldEnd();
-    if (skillTimes[1] == 0) wallEnd(SIDE_WALLS);
-    if (skillTimes[2] == 0) wallEnd(TOP_WALL);
+    if (skillTimes[1] == 0) wallEnd(WALL_GROUP_SIDES);
+    if (skillTimes[2] == 0) wallEnd(WALL_GROUP_TOP);
     fever = 0;
     if (feverBar) feverBar->setPercent(0);
     unschedule(DRAIN_NAME);

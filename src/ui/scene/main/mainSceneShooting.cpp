@@ -62,25 +62,25 @@ void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
         auto ball = select_ball.lock();
         // A held ball that an edge destroyed meanwhile is no longer in the panel.
         if (ball && ball->getParent() && !ball->isCleared()) ballJump(ball);
-        select_ball.reset();
-        if (figer) {
-            figer->removeFromParent();
-            figer.reset();
-        }
+        releaseFinger();
         break;
     }
     case ui::TouchEventType::Canceled:
-        // A touch taken away (the window lost focus) lifts the finger and lets the held ball go
-        // without a flick, so no finger is left behind in the field.
-        select_ball.reset();
-        if (figer) {
-            figer->removeFromParent();
-            figer.reset();
-        }
+        // The touch is gone for good (focus lost, a view over the field): an invisible finger left
+        // behind would stop every ball that runs into it. The held ball is let go unflicked.
+        releaseFinger();
         break;
     case ui::TouchEventType::Moved:
         // The finger stays where the touch began.
         break;
+    }
+}
+
+void mainScene::releaseFinger() {
+    select_ball.reset();
+    if (figer) {
+        figer->removeFromParent();
+        figer.reset();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/SystemFixture.h"
 #include "engine/physics/PhysicsBody.h"
 #include "src/framework/display.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/SceneRegistry.h"
 
 #include <algorithm>
@@ -24,7 +25,11 @@ class PhysicsTestSceneTest : public SystemTest {
 
 TEST_F(PhysicsTestSceneTest, EnteredByNameItBuildsAWeightlessWorldWithAFloorAndTwoBoxes) {
     registerScenes();
-    display::enterScene("src/ui/scene/PhysicsTestScene");
+    // The name the catalogue gives is the name the scene switch knows.
+    auto name = Command->getScene("PhysicsTestScene");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(display::isSceneRegistered(*name));
+    display::enterScene(*name);
     app.step();
     auto* s = dynamic_cast<PhysicsTestScene*>(display::getRunningScene());
     ASSERT_TRUE(s);
@@ -50,7 +55,7 @@ TEST_F(PhysicsTestSceneTest, EnteredByNameItBuildsAWeightlessWorldWithAFloorAndT
     EXPECT_EQ(s->firstBox->getPosition(), Vec2(200, 400));
     EXPECT_EQ(count("PhysicsTestScene onContactBegin"), 0u) << "side by side the boxes never meet";
 
-    display::enterScene("src/ui/scene/PhysicsTestScene");
+    display::enterScene(scenes::PHYSICS_TEST_SCENE);
     app.step();
     EXPECT_EQ(count("PhysicsTestScene onExit"), 1u);
 }

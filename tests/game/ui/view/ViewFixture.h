@@ -6,6 +6,7 @@
 #include "src/framework/display.h"
 #include "src/framework/mComponent/baseShowView.h"
 #include "src/framework/studio/UILayerExtend.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/SceneRegistry.h"
 
 namespace testing_support {
@@ -13,7 +14,7 @@ namespace testing_support {
 /// A system test with a plain scene running, named like the play scene the views open over.
 class ViewTest : public SystemTest {
   protected:
-    static constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
+    static constexpr const char* PROP_SCENE = scenes::PROP_SCENE;
     static constexpr int POP_FRAMES = 13; // the 0.2 s pop-in and a frame to spare
 
     explicit ViewTest(int height = 960) : SystemTest(height) {}

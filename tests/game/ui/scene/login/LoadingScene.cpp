@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "src/app/data/play.h"
 #include "src/command/language.h"
+#include "src/gameInit.h"
 
 #include <algorithm>
 #include <set>
@@ -15,10 +16,6 @@ using namespace engine;
 using testing_support::TitleTest;
 
 namespace {
-
-const std::set<std::string> BACKGROUNDS = {"res/images/main_bg.jpg", "res/images/main_bg_1136.jpg",
-                                           "res/images/main_fever_bg.jpg",
-                                           "res/images/main_fever_bg_1136.jpg"};
 
 class LoadingSceneTest : public TitleTest {
   protected:
@@ -81,39 +78,43 @@ TEST_F(LoadingSceneTest, ImagesLoadOneAtATimeLargestFirstWithEachAtlasAfterItsIm
     ASSERT_EQ(toolkit->requested.size(), 1u)
         << "0 % is shown already, so the first image is asked for at once";
     EXPECT_FALSE(scene->loadingbar->isAnimating());
-    EXPECT_FALSE(display::getFrameCache().getSpriteFrameByName("main_btn_28.png"));
-
-    while (toolkit->requested.back() != "res/images/main.png") {
+    // The play atlas is by far the largest picture of the assets.
+    EXPECT_EQ(toolkit->requested[0], "res/images/main.png");
+    EXPECT_FALSE(display::getFrameCache().getSpriteFrameByName("main_btn_28.png"))
+        << "the atlas waits for its image";
+    ASSERT_TRUE(toolkit->deliverNext());
+    EXPECT_TRUE(display::getFrameCache().getSpriteFrameByName("main_btn_28.png"));
+    while (toolkit->pending() > 0) {
         EXPECT_FALSE(Director::getInstance()->getAnimationCache().getAnimation("fire_action"));
         ASSERT_TRUE(toolkit->deliverNext());
         ASSERT_LE(toolkit->requested.size(), 7u);
     }
-    EXPECT_FALSE(display::getFrameCache().getSpriteFrameByName("main_btn_28.png"))
-        << "the atlas waits for its image";
     EXPECT_TRUE(display::getFrameCache().getSpriteFrameByName("action_fire_01.png"));
-    ASSERT_TRUE(toolkit->deliverNext());
-    EXPECT_TRUE(display::getFrameCache().getSpriteFrameByName("main_btn_28.png"));
     EXPECT_TRUE(Director::getInstance()->getAnimationCache().getAnimation("fire_action"));
     EXPECT_FALSE(toolkit->deliverNext()) << "nothing more is asked for";
 
+    // Largest first by the pixels each image really has, as decoded.
     std::vector<std::string> order = toolkit->requested;
-    EXPECT_EQ(std::set<std::string>(order.begin(), order.begin() + 4), BACKGROUNDS)
-        << "entries without a size count as 4194304 pixels";
-    EXPECT_EQ(std::vector<std::string>(order.begin() + 4, order.end()),
-              (std::vector<std::string>{"res/images/font.png", "res/images/actionfire.png",
-                                        "res/images/main.png"}));
-    for (const PlistEntry& e : Command->plists) {
-        ASSERT_TRUE(e.size);
-        if (BACKGROUNDS.count(e.imgurl)) {
-            EXPECT_EQ(*e.size, LoadingScene::UNKNOWN_IMAGE_SIZE);
-        }
-    }
+    ASSERT_EQ(order.size(), 7u);
+    double previous = 1e18;
     for (const std::string& path : order) {
-        bool kept = std::any_of(
+        auto kept = std::find_if(
             LoadingScene::retainedTextures().begin(), LoadingScene::retainedTextures().end(),
             [&](const TexturePtr& t) { return t && t->getPath().find(path) != std::string::npos; });
-        EXPECT_TRUE(kept) << path << " stays loaded for the whole run";
+        ASSERT_NE(kept, LoadingScene::retainedTextures().end()) << path << " stays loaded for the whole run";
+        double pixels = double((*kept)->getPixelsWide()) * double((*kept)->getPixelsHigh());
+        EXPECT_LE(pixels, previous) << path << " comes after a smaller image";
+        previous = pixels;
     }
+}
+
+TEST_F(LoadingSceneTest, AnImageThatCannotBeMeasuredCountsAsLarge) {
+    gameInit(); // the scene's own call then keeps this catalogue
+    Command->plists[2].imgurl = "res/images/no_such_image.png";
+    Command->plists[2].size.reset();
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(toolkit->requested.front(), "res/images/no_such_image.png");
+    EXPECT_EQ(Command->plists.front().size, LoadingScene::UNKNOWN_IMAGE_SIZE);
 }
 
 TEST_F(LoadingSceneTest, SoundsPreloadAsTheBarArrivesThenTheTitleFollowsOnce) {
@@ -168,10 +169,15 @@ TEST_F(LoadingSceneTest, DebugModeLogsTheLoad) {
     EXPECT_EQ(starts("image load ok ,index="), 7);
     EXPECT_EQ(starts("image load ok ,index=7 ,time = "), 1);
     EXPECT_EQ(starts("<LoadingScene>: async imageload complete, cost time = "), 1);
-    auto last = std::find_if(lines.begin(), lines.end(),
-                             [](auto& l) { return l.find("index=7") != std::string::npos; });
-    ASSERT_NE(last, lines.end());
-    EXPECT_NE(last->find(" ,path=res/images/main.png size = 178500"), std::string::npos) << *last;
+    auto first = std::find_if(lines.begin(), lines.end(),
+                              [](auto& l) { return l.find("index=1 ") != std::string::npos; });
+    ASSERT_NE(first, lines.end());
+    TexturePtr main = Director::getInstance()->getTextureCache().getTextureForKey("res/images/main.png");
+    ASSERT_TRUE(main);
+    EXPECT_NE(first->find(" ,path=res/images/main.png size = " +
+                          std::to_string(main->getPixelsWide() * main->getPixelsHigh())),
+              std::string::npos)
+        << *first;
 }
 
 TEST_F(LoadingSceneTest, AnImageThatCannotBeReadDoesNotStopTheLoad) {

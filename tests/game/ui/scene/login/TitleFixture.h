@@ -9,6 +9,7 @@
 #include "src/framework/display.h"
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameInit.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/login/BeginScene.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ namespace testing_support {
 /// A system test whose native commands and web pages are recorded.
 class TitleTest : public SystemTest {
   protected:
-    static constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
+    static constexpr const char* PROP_SCENE = scenes::PROP_SCENE;
     static constexpr int POP_FRAMES = 13; // a view's 0.2 s pop-in and a frame to spare
 
     explicit TitleTest(int height = 960) : SystemTest(height) {

@@ -2,6 +2,9 @@
 // under the pointer, and the store's coin packs.
 #include "src/ui/scene/luck/LuckScene.h"
 #include "game/ui/scene/main/PropSceneFixture.h"
+#include "src/framework/mComponent/LabelElement.h"
+#include "src/framework/mComponent/ScrollScreenMsg.h"
+#include "src/ui/scene/main/PropScene.h"
 
 #include <cmath>
 
@@ -88,6 +91,7 @@ TEST_F(LuckSceneTest, UntouchedSpinsTurnHalfATurnAndGiveTheOppositeProp) {
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), "9500");
     EXPECT_EQ(textOf(panel(), "label_coin"), "9500");
     EXPECT_EQ(startButton().getNormalImageName(), "main_btn_27.png");
+    EXPECT_EQ(startButton().getInspectFrame(), "main_btn_27.png") << "shown as spinning, not as pressed";
     EXPECT_FALSE(startButton().isTouchEnabled());
     EXPECT_TRUE(scene->img_luck->isTouchEnabled());
     EXPECT_EQ(sound->effects, std::vector<std::string>{"res/sound/zhuan.mp3"});
@@ -100,6 +104,7 @@ TEST_F(LuckSceneTest, UntouchedSpinsTurnHalfATurnAndGiveTheOppositeProp) {
     EXPECT_EQ(owned(4), 1);
     EXPECT_EQ(store->getStringForKey("PLAY_PROP"), "4,1");
     EXPECT_EQ(startButton().getNormalImageName(), "main_btn_26.png");
+    EXPECT_EQ(startButton().getInspectFrame(), "main_btn_26.png");
     EXPECT_TRUE(startButton().isTouchEnabled());
     EXPECT_FALSE(scene->img_luck->isTouchEnabled());
     EXPECT_EQ(textOf(panel(), "label_coin"), "9500") << "a prize does not touch the coins";
@@ -254,6 +259,30 @@ TEST_F(LuckSceneTest, CoinPacksFollowTheStoresAnswer) {
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), std::to_string(int(Player->coin())));
 }
 
+TEST_F(LuckSceneTest, ABuildWithoutAStoreSaysSoInAScrollingMessage) {
+    for (const char* lang : {"jp", "en"}) {
+        SCOPED_TRACE(lang);
+        open();
+        Player->setlanguage(lang);
+        const double before = Player->coin();
+        pressWidget("btn_buy1");
+        store_->answer(native::Cashier::PAY_UNAVAILABLE);
+        auto shown = ScrollScreenMsg::holders();
+        ASSERT_EQ(shown.size(), 1u);
+        std::string text;
+        for (auto& c : shown[0]->uilayout->getChildren())
+            if (auto l = std::dynamic_pointer_cast<LabelElement>(c)) text = l->_text.value_or("");
+        EXPECT_EQ(text, std::string(lang) == "jp" ? "このビルドではストアをご利用いただけません"
+                                                  : "The store is not available in this build");
+        EXPECT_EQ(Player->coin(), before);
+    }
+    // A store that refuses (0) says nothing: the store itself has spoken to the player.
+    open();
+    pressWidget("btn_buy1");
+    store_->answer(0);
+    EXPECT_TRUE(ScrollScreenMsg::holders().empty());
+}
+
 TEST_F(LuckSceneTest, CoinsBoughtArriveAfterThePlayerLeft) {
     open();
     pressWidget("btn_buy2");
@@ -263,6 +292,9 @@ TEST_F(LuckSceneTest, CoinsBoughtArriveAfterThePlayerLeft) {
     store_->answer(2);
     EXPECT_EQ(Player->coin(), 15000);
     EXPECT_EQ(store->getStringForKey("PLAY_COIN"), "15000");
+    auto* props = dynamic_cast<PropScene*>(display::getRunningScene());
+    ASSERT_TRUE(props);
+    EXPECT_EQ(textOf(props->jsonLayout.get(), "label_coin"), "15000") << "the selection shows them at once";
 }
 
 } // namespace

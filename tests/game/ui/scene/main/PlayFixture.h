@@ -53,6 +53,14 @@ class PlayTest : public SystemTest {
         return ball;
     }
 
+    /// Puts the finger down and a resting ball below it, which the finger then holds.
+    ballControlPtr holdBall(engine::Vec2 finger, engine::Vec2 at) {
+        app.touchDown(finger.x, finger.y);
+        auto ball = addBall(1, at);
+        app.step(1);
+        EXPECT_EQ(scene->select_ball.lock(), ball);
+        return ball;
+    }
     /// Whether the ball is still on the field: in the panel and not swallowed.
     static bool onField(const ballControlPtr& ball) { return ball->getParent() && !ball->isCleared(); }
 

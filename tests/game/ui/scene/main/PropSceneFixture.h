@@ -7,6 +7,7 @@
 #include "native/Cashier.h"
 #include "src/framework/display.h"
 #include "src/framework/studio/UILayerExtend.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/scene/SceneRegistry.h"
 
 #include <memory>
@@ -18,9 +19,9 @@ namespace testing_support {
 /// A system test with the atlases loaded, the scenes registered and a fresh profile.
 class MenuSceneTest : public SystemTest {
   protected:
-    static constexpr const char* PROP_SCENE = "src/ui/scene/main/PropScene";
-    static constexpr const char* LUCK_SCENE = "src/ui/scene/luck/LuckScene";
-    static constexpr const char* MAIN_SCENE = "src/ui/scene/main/mainScene";
+    static constexpr const char* PROP_SCENE = scenes::PROP_SCENE;
+    static constexpr const char* LUCK_SCENE = scenes::LUCK_SCENE;
+    static constexpr const char* MAIN_SCENE = scenes::MAIN_SCENE;
     static constexpr int POP_FRAMES = 13; // a pop-up's 0.2 s pop-in and a frame to spare
 
     explicit MenuSceneTest(int height = 960) : SystemTest(height) {}

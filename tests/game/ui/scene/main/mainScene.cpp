@@ -5,6 +5,7 @@
 #include "engine/ui/ImageView.h"
 #include "native/NativeLog.h"
 #include "src/framework/display.h"
+#include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
 #include "src/ui/view/resultView.h"
 
@@ -73,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Heights, PlayHeightTest, ::testing::Values(960, 1136));
 
 TEST_F(PlayTest, TheSceneSwitchHandsOverThePropIds) {
     auto built = std::dynamic_pointer_cast<mainScene>(
-        display::buildScene("src/ui/scene/main/mainScene", Value::array({"", "12"})));
+        display::buildScene(scenes::MAIN_SCENE, Value::array({"", "12"})));
     ASSERT_TRUE(built);
     EXPECT_FALSE(built->propIds[0]);
     EXPECT_EQ(built->propIds[1], 12);
-    auto none = std::dynamic_pointer_cast<mainScene>(display::buildScene("src/ui/scene/main/mainScene"));
+    auto none = std::dynamic_pointer_cast<mainScene>(display::buildScene(scenes::MAIN_SCENE));
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->propIds[0] || none->propIds[1]);
     // Without a prop the button takes no touch, so a touch there reaches the field.
@@ -162,9 +163,43 @@ TEST_F(PlayTest, TheGameEndsOnTheTickThatShowsZero) {
     EXPECT_EQ(s.resultWindow->score, 1200);
 }
 
+TEST_F(PlayTest, BallsSwallowedAfterTheEndScoreButApplyNoSkill) {
+    // Every special ball (types 9 to 16) and the 25th fever point, once the result view is open.
+    for (int type : {9, 10, 11, 12, 13, 14, 15, 16, 1}) {
+        SCOPED_TRACE(type);
+        mainScene& s = startQuiet();
+        s.time = 1;
+        seconds(1);
+        ASSERT_TRUE(s.isGameOver());
+        if (type == 1) s.fever = mainScene::MAX_FEVER - 1;
+        const auto times = s.skillTimes;
+        const double before = s.socre;
+        const size_t musicBefore = sound->music.size();
+        s.addScore(type);
+        EXPECT_GT(s.socre, before) << "the display still counts it";
+        EXPECT_EQ(s.time, 0);
+        EXPECT_EQ(s.runFeverTime, 0);
+        EXPECT_EQ(s.scoreTimes, 1);
+        EXPECT_EQ(s.skillTimes, times);
+        EXPECT_FALSE(s.useQuickShoot);
+        for (auto& wall : s.wallControls)
+            EXPECT_FALSE(wall);
+        EXPECT_FALSE(s.whirlpools[1]);
+        EXPECT_FALSE(s.whirlpools[0]->effect);
+        EXPECT_EQ(sound->music.size(), musicBefore) << "no fever music";
+        EXPECT_EQ(effectCount("res/sound/item.mp3"), 0);
+        seconds(2);
+        EXPECT_EQ(s.text_time->getString(), "0");
+    }
+}
+
 TEST_F(PlayTest, PauseFreezesTheFieldButNotTheCannons) {
     mainScene& s = start();
-    app.step(20);
+    // Actions of the field in progress: walls sliding in, the points pop-up on show.
+    app.step(15);
+    s.addWall(2);
+    s.createScoreFont(100);
+    app.step(5);
     auto ball = s.ballControls.front().lock();
     ASSERT_TRUE(ball);
     const Vec2 at = ball->getPosition();
@@ -178,7 +213,10 @@ TEST_F(PlayTest, PauseFreezesTheFieldButNotTheCannons) {
     ASSERT_TRUE(s.pauseWindow);
     EXPECT_TRUE(s.isPause);
     const float swing = s.cannonTable[0]->getRotation();
+    const Vec2 wallAt = s.wallControls[0]->getPosition();
     seconds(6);
+    EXPECT_EQ(s.wallControls[0]->getPosition(), wallAt) << "the wall stands still";
+    EXPECT_TRUE(s.fontLayout->isVisible()) << "the pop-up waits out the pause";
     EXPECT_EQ(ball->getPosition(), at);
     EXPECT_EQ(s.shootCounter, counter);
     EXPECT_EQ(s.ballControls.size(), live);
@@ -192,7 +230,9 @@ TEST_F(PlayTest, PauseFreezesTheFieldButNotTheCannons) {
     app.step(2);
     EXPECT_FALSE(s.pauseWindow);
     EXPECT_NE(ball->getPosition(), at);
+    EXPECT_NE(s.wallControls[0]->getPosition(), wallAt) << "the wall slides on";
     seconds(1);
+    EXPECT_FALSE(s.fontLayout->isVisible());
     EXPECT_EQ(s.runFeverTime, 5);
     EXPECT_EQ(s.time, 60);
 }

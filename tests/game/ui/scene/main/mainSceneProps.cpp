@@ -205,19 +205,36 @@ TEST_F(PropsTest, PropsUsedInAFeverTimeStartCountingAfterIt) {
     EXPECT_FALSE(s.useQuickShoot);
 }
 
-TEST_F(PropsTest, ATopWallUsedInAFeverTimeOutlastsTheFeverWalls) {
-    mainScene& s = quiet("4");
-    s.addFerverTime();
-    holdFire();
-    tapButton(1);
-    seconds(10);
-    EXPECT_EQ(s.runFeverTime, 0);
-    EXPECT_FALSE(s.wallControls[0] || s.wallControls[1]);
-    ASSERT_TRUE(s.wallControls[2]);
-    seconds(9);
-    EXPECT_TRUE(s.wallControls[2]);
-    seconds(1);
-    EXPECT_FALSE(s.wallControls[2]);
+// The effect of a prop used in a fever time outlasts the fever's own black holes and walls, each
+// from its slot: black holes (slot 1), the side walls (slot 2), the top wall (slot 3).
+TEST_F(PropsTest, AnEffectUsedInAFeverTimeOutlastsTheFeverOnes) {
+    struct Case {
+        const char* prop;
+        std::function<bool(mainScene&)> kept, feverOnlyGone;
+    };
+    const Case cases[] = {
+        {"1", [](mainScene& s) { return bool(s.whirlpools[0]->effect); },
+         [](mainScene& s) { return !s.wallControls[0] && !s.wallControls[1] && !s.wallControls[2]; }},
+        {"3", [](mainScene& s) { return s.wallControls[0] && s.wallControls[1]; },
+         [](mainScene& s) { return !s.wallControls[2] && !s.whirlpools[0]->effect; }},
+        {"4", [](mainScene& s) { return bool(s.wallControls[2]); },
+         [](mainScene& s) { return !s.wallControls[0] && !s.wallControls[1] && !s.whirlpools[0]->effect; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prop);
+        mainScene& s = quiet(c.prop);
+        s.addFerverTime();
+        holdFire();
+        tapButton(1);
+        seconds(10);
+        EXPECT_EQ(s.runFeverTime, 0);
+        EXPECT_TRUE(c.feverOnlyGone(s)) << "what only the fever asked for goes with it";
+        EXPECT_TRUE(c.kept(s)) << "the prop's own effect stays";
+        seconds(9);
+        EXPECT_TRUE(c.kept(s));
+        seconds(1);
+        EXPECT_FALSE(c.kept(s));
+    }
 }
 
 // A black-hole ball restarts the slot of a black-hole prop: the button empties ten seconds after

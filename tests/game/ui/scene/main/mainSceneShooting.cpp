@@ -92,6 +92,23 @@ TEST_F(PlayTest, TheFingerHoldsTheLastBallThatRanIntoIt) {
     EXPECT_EQ(effectCount("res/sound/hua.mp3"), 1);
 }
 
+TEST_F(PlayTest, ACancelledTouchFreesTheFingerAndFlicksNothing) {
+    mainScene& s = startQuiet();
+    auto held = holdBall(Vec2(320, 400), Vec2(320, 360));
+    app.director().getEventDispatcher().cancelAllTouches();
+    EXPECT_FALSE(s.figer);
+    EXPECT_FALSE(s.select_ball.lock());
+    EXPECT_EQ(held->getVelocity(), Vec2(0, 0)) << "let go, not flicked";
+    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
+    // No finger is left to stop the next ball where the touch was.
+    s.clearBall(held, true);
+    auto next = addBall(2, Vec2(450, 400), Vec2(-300, 0));
+    app.step(30);
+    EXPECT_LT(next->getVelocity().x, 0);
+    EXPECT_LT(next->getPositionX(), 320);
+    EXPECT_FALSE(s.select_ball.lock());
+}
+
 TEST_F(PlayTest, FlicksFollowTheSwipeWithOnlyTheUpwardPartCapped) {
     struct Row {
         Vec2 from, to, velocity;
@@ -151,10 +168,7 @@ TEST_F(PlayTest, AHeldBallKnockedIntoAnEdgeIsNotFlicked) {
     mainScene& s = startQuiet();
     // The finger sits above the held ball; the knocking ball comes from below right and glances
     // off downwards, away from the finger, while the held ball goes to the left edge.
-    app.touchDown(60, 335);
-    auto held = addBall(1, Vec2(60, 260));
-    app.step(1);
-    ASSERT_EQ(s.select_ball.lock(), held);
+    auto held = holdBall(Vec2(60, 335), Vec2(60, 260));
     auto knocker = addBall(2, Vec2(200, 220), Vec2(-900, 0));
     app.step(60);
     EXPECT_FALSE(held->getParent());
