@@ -17,6 +17,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/BackControl.h"
+#include "shell/RankingViewHook.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
@@ -129,6 +130,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         }
     });
     native::desktop::installDesktopServices();
+    installRankingView();
     servicesInstalled_ = true;
     SceneRegistry::getInstance().clear();
     try {
@@ -214,7 +216,10 @@ bool GameSession::openWindow() {
 GameSession::~GameSession() {
     loop_.reset();
     player_.reset();
-    if (servicesInstalled_) native::desktop::releaseDesktopServices();
+    if (servicesInstalled_) {
+        removeRankingView();
+        native::desktop::releaseDesktopServices();
+    }
     Director* d = Director::getInstance();
     d->reset();
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));
