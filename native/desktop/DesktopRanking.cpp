@@ -19,13 +19,13 @@ void setRankingViewHandler(RankingViewHandler handler) {
 }
 
 bool handleRankingCommand(const std::string& code, const std::string& value) {
+    if (code != "JNI_SAVESCORE" && code != "JNI_SHOWRANK") return false;
     LocalRanking ranking(*PreferenceStore::getInstance());
     if (code == "JNI_SAVESCORE") {
         int place = ranking.add(value, Clock::getInstance().now());
         log("ranking: score " + value + (place ? " placed " + std::to_string(place) : " not placed"));
         return true;
     }
-    if (code != "JNI_SHOWRANK") return false;
     std::vector<LocalRanking::Entry> entries = ranking.entries();
     if (const RankingViewHandler& show = viewHandler()) {
         show(entries);
