@@ -91,17 +91,19 @@ TEST_P(RankingViewTest, TheRowsShowBestFirstWithMedalsDatesAndTheNewestMarkedInE
             bool medal = i < 3;
             EXPECT_EQ(part(item, "img_medal")->isVisible(), medal);
             EXPECT_EQ(part(item, "label_place")->isVisible(), !medal);
-            if (medal)
+            if (medal) {
                 EXPECT_EQ(part(item, "img_medal")->getInspectFrame(),
                           "rank_medal_" + std::to_string(i + 1) + ".png");
-            else
+            } else {
                 EXPECT_EQ(part<ui::Text>(item, "label_place")->getString(), std::to_string(i + 1));
+            }
             EXPECT_EQ(part(item, "img_new")->isVisible(), TEN[i].newest);
             EXPECT_EQ(part(item, "img_row")->getInspectFrame(),
                       TEN[i].newest ? "rank_row_new.png" : "rank_row.png");
-            if (TEN[i].newest)
+            if (TEN[i].newest) {
                 EXPECT_EQ(part(item, "img_new")->getInspectFrame(),
                           en ? "rank_new_en.png" : "rank_new_jp.png");
+            }
         }
         view->close();
         app.step(10);
