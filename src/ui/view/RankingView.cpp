@@ -6,10 +6,8 @@
 #include "engine/ui/Text.h"
 #include "src/app/data/play.h"
 #include "src/framework/display.h"
+#include "src/framework/functions.h"
 #include "src/framework/studio/UILayerExtend.h"
-
-#include <algorithm>
-#include <ctime>
 
 using namespace engine;
 
@@ -103,12 +101,7 @@ class RankingRowItem : public ui::Layout, public slowListView::Item {
 } // namespace
 
 std::string RankingView::dateText(int64_t time) {
-    std::time_t t = std::time_t(time);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y/%m/%d", &tm);
-    return out;
+    return dataTimeFormat(double(time)).substr(0, 10); // the day of the framework's date and time
 }
 
 std::string RankingView::emptyText(const std::string& language) {

@@ -33,7 +33,7 @@ class RankingView : public baseShowView {
     void onExit() override;
     const char* className() const override { return "RankingView"; }
 
-    /// The date of a score in local time, as the rows show it ("2026/12/24").
+    /// The date of a score in local time, as the rows show it ("2026-12-24").
     static std::string dateText(int64_t time);
     /// The text of an empty ranking: "no games yet" in English, its Japanese otherwise.
     static std::string emptyText(const std::string& language);
