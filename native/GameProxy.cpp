@@ -4,7 +4,6 @@
 #include "engine/base/Platform.h"
 #include "native/Cashier.h"
 #include "native/JniHelperManager.h"
-#include "native/NativeLog.h"
 
 namespace native {
 
@@ -15,8 +14,6 @@ void dispatchGameProxy(const std::string& code, const std::string& value) {
         break;
     case engine::Platform::Windows:
     case engine::Platform::Linux:
-        log("gameProxy " + code + " \"" + value + "\" (no native side on the desktop)");
-        break;
     case engine::Platform::IOS:
         Cashier::getInstance()->gameProxy(code, value);
         break;

@@ -5,8 +5,8 @@
 
 namespace native {
 
-/// Android: the bridge's JniHelperManager.gameProxy; iOS: Cashier's gameProxy; desktop builds
-/// (Windows, Linux): nothing but a log line. Nothing comes back.
+/// Android: the bridge's JniHelperManager.gameProxy; iOS and the desktop builds (Windows, Linux):
+/// Cashier's gameProxy, whose desktop service keeps the local ranking. Nothing comes back.
 void dispatchGameProxy(const std::string& code, const std::string& value);
 
 } // namespace native

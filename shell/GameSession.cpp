@@ -20,6 +20,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/BackControl.h"
+#include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneRegistry.h"
@@ -138,6 +139,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         }
     });
     native::desktop::installDesktopServices();
+    installRankingView();
     servicesInstalled_ = true;
     if (replay_) {
         for (auto& [k, v] : replay_->profile) native::PreferenceStore::getInstance()->setStringForKey(k, v);
@@ -280,7 +282,10 @@ GameSession::~GameSession() {
     recorder_.reset();
     loop_.reset();
     player_.reset();
-    if (servicesInstalled_) native::desktop::uninstallDesktopServices();
+    if (servicesInstalled_) {
+        removeRankingView();
+        native::desktop::uninstallDesktopServices();
+    }
     Director* d = Director::getInstance();
     d->reset();
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));

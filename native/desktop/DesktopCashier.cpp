@@ -8,6 +8,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "native/Clock.h"
 #include "native/NativeLog.h"
+#include "native/desktop/DesktopRanking.h"
 #include "native/desktop/UserDirs.h"
 
 #include <SDL.h>
@@ -86,7 +87,8 @@ void DesktopCashier::screenshot(const std::string& text) {
 }
 
 void DesktopCashier::gameProxy(const std::string& code, const std::string& value) {
-    log("gameProxy " + code + " \"" + value + "\"");
+    if (handleRankingCommand(code, value)) return;
+    log("gameProxy " + code + " \"" + value + "\" (nothing on the desktop answers it)");
 }
 
 void DesktopCashier::exit(std::function<void()> callback) {

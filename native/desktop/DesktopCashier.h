@@ -23,6 +23,7 @@ class DesktopCashier : public Cashier {
     /// Saves the last frame as a dated PNG in the pictures folder, puts the text on the clipboard
     /// when there is a window, and prints both.
     void screenshot(const std::string& text) override;
+    /// The ranking commands go to the local ranking (DesktopRanking.h); the others are only logged.
     void gameProxy(const std::string& code, const std::string& value) override;
     /// Calls back at once: a desktop player who pressed the back key means it.
     void exit(std::function<void()> callback) override;

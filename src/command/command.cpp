@@ -41,6 +41,7 @@ command::command() {
         {"buyPower_Panel", "res/buyPower_Panel.json"},
         {"Option_Panel", "res/Option_Panel.json"},
         {"treatyPanel", "res/treatyPanel.json"},
+        {"Ranking_Panel", "res/Ranking_Panel.json"},
         {"luckPanel", tall ? "res/luckPanel_1136.json" : "res/luckPanel.json"},
         {"Prop_Panel", tall ? "res/Prop_Panel_1136.json" : "res/Prop_Panel.json"},
         {"Begin_Panel", tall ? "res/Begin_Panel_1136.json" : "res/Begin_Panel.json"},

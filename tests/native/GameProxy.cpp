@@ -1,5 +1,5 @@
-// Native commands go to the platform's native side: the Java bridge on Android, Cashier on iOS, a
-// log line on desktop builds.
+// Native commands go to the platform's native side: the Java bridge on Android, Cashier on iOS and
+// on desktop builds.
 #include "native/GameProxy.h"
 
 #include "engine/base/Platform.h"
@@ -56,7 +56,7 @@ TEST_F(GameProxyTest, EachPlatformSendsTheCommandToItsOwnSide) {
         size_t java, cashier, logs;
     };
     for (auto c : {Case{engine::Platform::Android, 1, 0, 0}, Case{engine::Platform::IOS, 0, 1, 0},
-                   Case{engine::Platform::Windows, 0, 0, 1}, Case{engine::Platform::Linux, 0, 0, 1}}) {
+                   Case{engine::Platform::Windows, 0, 1, 0}, Case{engine::Platform::Linux, 0, 1, 0}}) {
         SCOPED_TRACE(int(c.platform));
         java_.clear();
         cashier_->commands.clear();

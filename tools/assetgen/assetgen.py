@@ -22,6 +22,7 @@ import backgrounds  # noqa: E402
 import field  # noqa: E402
 import gfx  # noqa: E402
 import panels  # noqa: E402
+import ranking  # noqa: E402
 import textart  # noqa: E402
 import ui  # noqa: E402
 from output import Atlas, Output, contact_sheet  # noqa: E402
@@ -272,7 +273,7 @@ def main():
     t0 = time.time()
 
     step("atlases")
-    atlases = [main_atlas(), font_atlas()] + small_atlases()
+    atlases = [main_atlas(), font_atlas()] + small_atlases() + [ranking.atlas()]
     for a in atlases:
         a.write(out)
     step("images")
@@ -282,6 +283,7 @@ def main():
     step("armature and panels")
     out.json("res/images/xuanzhuan.ExportJson", armature())
     all_panels = panels.all_panels()
+    all_panels.update(ranking.ranking_panels())
     check_panels(all_panels, atlases, out)
     for fname, p in sorted(all_panels.items()):
         out.json("res/" + fname, p)

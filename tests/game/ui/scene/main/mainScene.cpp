@@ -3,7 +3,7 @@
 
 #include "PlayFixture.h"
 #include "engine/ui/ImageView.h"
-#include "native/NativeLog.h"
+#include "common/ShareRecordingCashier.h"
 #include "src/framework/display.h"
 #include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
@@ -22,10 +22,9 @@ class PlayHeightTest : public PlayTest, public ::testing::WithParamInterface<int
 // The field at either height: edges, cannons, the first whirlpool, the displays and the hand-over.
 TEST_P(PlayHeightTest, BuildsTheField) {
     const float h = float(GetParam());
-    std::vector<std::string> logs;
-    native::setLogSink([&](const std::string& l) { logs.push_back(l); });
+    auto cashier = std::make_shared<testing_support::ShareRecordingCashier>();
+    native::Cashier::setInstance(cashier);
     mainScene& s = start();
-    native::setLogSink({});
 
     EXPECT_EQ(s.getName(), "mainScene");
     EXPECT_EQ(s.getPhysicsWorld()->getGravity().y, 0);
@@ -63,10 +62,9 @@ TEST_P(PlayHeightTest, BuildsTheField) {
     EXPECT_EQ(sound->music.back().path, "res/sound/fight.mp3");
     EXPECT_TRUE(sound->music.back().loop);
     bool tracked = false;
-    for (auto& l : logs)
-        tracked |=
-            l.find("JNI_TRACKERSCREEN") != std::string::npos && l.find("mainScene") != std::string::npos;
-    EXPECT_TRUE(tracked);
+    for (auto& [code, value] : cashier->commands) tracked |= code == "JNI_TRACKERSCREEN" && value == "mainScene";
+    EXPECT_TRUE(tracked) << "the play scene reports its screen to the native side";
+    native::Cashier::setInstance(nullptr);
     EXPECT_EQ(Command->getUIJSON("Fight_Panel"),
               h == 1136 ? "res/Fight_Panel_1136.json" : "res/Fight_Panel.json");
 }
