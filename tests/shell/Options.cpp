@@ -57,6 +57,11 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         {{"--idle"}, "--idle needs --autoplay"},
         {{"--autoplay", "--games", "0"}, "--games must be a whole number of games above 0"},
         {{"--autoplay", "--script", "x"}, "--autoplay and --script cannot be used together"},
+        {{"--replay", "r", "--autoplay"}, "--replay plays a recording by itself"},
+        {{"--replay", "r", "--record", "s"}, "--replay plays a recording by itself"},
+        {{"--replay", "r", "--data-dir", "d"}, "--replay plays on a copy of the recorded profile"},
+        {{"--record", "r", "--script", "s"}, "--record and --script cannot be used together"},
+        {{"--record="}, "--record must name a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

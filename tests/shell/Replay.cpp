@@ -92,6 +92,34 @@ TEST(Replay, ADemoGameReplaysToTheSameResultsAndTheSamePicture) {
     EXPECT_NE(missing.err.find("game 2 never ended in the replay"), std::string::npos) << missing.err;
 }
 
+TEST(Replay, ARecordingPlaysBackInTheWindowAndTheWindowsInputIsIgnored) {
+    TempDir dir;
+    std::string recordedEnd;
+    {
+        resetGameInit();
+        play::resetInstance();
+        shell::Options o;
+        o.headless = o.autoplay = true;
+        o.seconds = 25; // into the first game
+        o.clock = 1767225600;
+        o.dataDir = dir.path();
+        o.record = dir.file("game.replay");
+        std::ostringstream out, err;
+        shell::GameSession recording(o, out, err);
+        ASSERT_EQ(recording.run(), 0) << err.str();
+        recordedEnd = shell::dumpTree(engine::Director::getInstance()->getRunningScene());
+    }
+    testing_support::WindowGame w(400, 600, 960, [&](shell::Options& o) { o.replay = dir.file("game.replay"); });
+    long frames = 0;
+    while (w.loop().runFrame()) {
+        // A player's clicks and keys on the window change nothing of what is replayed.
+        if (++frames % 97 == 0) w.clickAt(w.drawnAt(engine::Vec2(320, 480)));
+        if (frames % 131 == 0) w.key(SDLK_ESCAPE);
+    }
+    EXPECT_EQ(w.loop().frames(), 25 * 60) << "every recorded frame, then the end";
+    EXPECT_EQ(shell::dumpTree(w.scene()), recordedEnd);
+}
+
 TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
     const std::string head = "pippalo-replay 1\nheight 960\nclock 1767225600\n";
     struct Case {
