@@ -15,6 +15,7 @@
 #include "native/desktop/UserDirs.h"
 #include "shell/AutoPlayer.h"
 #include "shell/Options.h"
+#include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
 #include "shell/SystemMain.h"
@@ -26,6 +27,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace shell {
@@ -186,6 +188,15 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "pippalo " << PIPPALO_VERSION << '\n';
         return 0;
     }
+    // The script is read before anything starts, so a file that cannot be read stops the run at once.
+    std::string scriptText;
+    if (!o.script.empty()) {
+        std::string error;
+        if (!ScriptRunner::readFile(o.script, scriptText, error)) {
+            err << error << '\n';
+            return ScriptRunner::MALFORMED;
+        }
+    }
 
     native::Settings& s = native::settings();
     s = native::Settings{};
@@ -207,7 +218,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     Size design(640, float(o.height));
     WindowRenderer* window = nullptr;
     if (o.headless) {
-        d->setRenderer(createOffscreenRenderer(design));
+        d->setRenderer(createOffscreenRenderer(design, o.drawThreads));
     } else {
         std::string why;
         setWarningSink([&why](const std::string& w) {
@@ -293,12 +304,12 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 d->mainLoop(kFrame);
             },
             out, err);
-        rc = runner.runFile(o.script);
+        rc = runner.run(scriptText);
     } else if (o.headless) {
         std::unique_ptr<AutoPlayer> player;
         if (o.autoplay) player = std::make_unique<AutoPlayer>(out, AutoPlayer::Config{o.games, !o.idle});
         long frames = o.seconds ? std::lround(*o.seconds * 60) : -1;
-        if (frames < 0)
+        if (frames < 0 && !(player && o.games))
             err << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
         // Nobody watches a headless run: only its last frame (the screenshot) is drawn.
         for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i) {
@@ -325,6 +336,16 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+
+    if (!o.dump.empty()) {
+        std::ofstream f(o.dump, std::ios::binary | std::ios::trunc);
+        f << dumpTree(d->getRunningScene());
+        f.close();
+        if (!f) {
+            err << "pippalo: could not write the scene tree to " << o.dump << '\n';
+            if (rc == 0) rc = 1;
+        }
+    }
 
     if (!o.screenshot.empty()) {
         if (d->getRenderer()->saveScreenshot(o.screenshot))

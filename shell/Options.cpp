@@ -17,13 +17,16 @@ std::string usageText() {
            "  --height 960|1136      design height (the width is always 640; default 960)\n"
            "  --headless             no window and no audio device; frames of exactly 1/60 s, as fast as "
            "possible\n"
-           "  --seconds N            quit after N seconds of game time\n"
+           "  --seconds N            quit after N seconds of game time (at most 1000000)\n"
            "  --screenshot FILE      save the last frame as PNG when quitting\n"
+           "  --dump FILE            write the scene tree (as the script runner's dump) when quitting\n"
+           "  --draw-threads N       headless drawing on N threads, 1 to 16 (default: one per core, at\n"
+           "                         most 4); the game is the same on any number\n"
            "  --data-dir DIR         keep settings and saves in DIR instead of the user's data folder\n"
            "  --debug                debug mode (debug log output, errors raised)\n"
            "  --mem-report           memory reports\n"
-           "  --clock EPOCH          the calendar clock starts at EPOCH (seconds since 1970) and moves with\n"
-           "                         game time, so runs repeat exactly\n"
+           "  --clock EPOCH          the calendar clock starts at EPOCH (seconds since 1970, at most the\n"
+           "                         year 9999) and moves with game time, so runs repeat exactly\n"
            "  --script FILE          run a QA script (implies --headless); exit 0 passed, 1 failed, 2 "
            "malformed\n"
            "  --sandbox-store        purchases succeed after 1 s, for trying the flow\n"
@@ -68,8 +71,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
              char* end = nullptr;
              errno = 0;
              double s = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0)
-                 return "must be a number of seconds above 0";
+             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0 || s > MAX_SECONDS)
+                 return "must be a number of seconds above 0 and at most 1000000";
              o.seconds = s;
              return "";
          }},
@@ -77,6 +80,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) -> std::string {
              o.screenshot = v;
              return v.empty() ? "must name a file" : "";
+         }},
+        {"--dump",
+         [&](const std::string& v) -> std::string {
+             o.dump = v;
+             return v.empty() ? "must name a file" : "";
+         }},
+        {"--draw-threads",
+         [&](const std::string& v) -> std::string {
+             char* end = nullptr;
+             errno = 0;
+             long n = std::strtol(v.c_str(), &end, 10);
+             if (v.empty() || *end || errno || n < 1 || n > MAX_DRAW_THREADS)
+                 return "must be a whole number of threads from 1 to 16";
+             o.drawThreads = int(n);
+             return "";
          }},
         {"--data-dir",
          [&](const std::string& v) -> std::string {
@@ -88,7 +106,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
              char* end = nullptr;
              errno = 0;
              long long e = std::strtoll(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || e < 0) return "must be a whole number of seconds since 1970";
+             if (v.empty() || *end || errno || e < 0 || e > MAX_CLOCK)
+                 return "must be a whole number of seconds since 1970, at most 253402300799 (the year 9999)";
              o.clock = int64_t(e);
              return "";
          }},
