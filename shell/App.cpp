@@ -336,6 +336,10 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+    if (!d->failure().empty()) {
+        err << "pippalo: " << d->failure() << '\n';
+        if (rc == 0) rc = 1;
+    }
 
     if (!o.dump.empty()) {
         std::ofstream f(o.dump, std::ios::binary | std::ios::trunc);

@@ -268,8 +268,11 @@ int ScriptRunner::run(const std::string& text) {
         err_ << error << '\n';
         return MALFORMED;
     }
-    for (auto& c : commands)
+    for (auto& c : commands) {
         if (int rc = execute(c); rc != OK) return rc;
+        // The game gave up (an asset it cannot go on without): the rest of the script cannot pass.
+        if (!Director::getInstance()->failure().empty()) return FAILED;
+    }
     return OK;
 }
 

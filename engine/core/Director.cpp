@@ -126,6 +126,7 @@ void Director::reset() {
     clear_ = Color4B(0, 0, 0, 255);
     paused_ = false;
     endRequested_ = false;
+    failure_.clear();
     frames_ = 0;
 }
 
