@@ -41,6 +41,17 @@ std::string usageText() {
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
 
+namespace {
+/// A whole number written in decimal, from lo to hi; nothing for any other text.
+std::optional<int64_t> wholeNumber(const std::string& v, int64_t lo, int64_t hi) {
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || n < lo || n > hi) return std::nullopt;
+    return int64_t(n);
+}
+} // namespace
+
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
     Options& o = r.options;
@@ -56,6 +67,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--fullscreen", [&] { o.fullscreen = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--idle", [&] { o.idle = true; }},
+    };
+    // A file or folder name: anything but empty.
+    auto path = [](std::string& into, const char* ifEmpty) -> Valued {
+        return [&into, ifEmpty](const std::string& v) -> std::string {
+            into = v;
+            return v.empty() ? ifEmpty : "";
+        };
     };
     const std::map<std::string, Valued> valued = {
         {"--height",
@@ -76,54 +94,30 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
              o.seconds = s;
              return "";
          }},
-        {"--screenshot",
-         [&](const std::string& v) -> std::string {
-             o.screenshot = v;
-             return v.empty() ? "must name a file" : "";
-         }},
-        {"--dump",
-         [&](const std::string& v) -> std::string {
-             o.dump = v;
-             return v.empty() ? "must name a file" : "";
-         }},
+        {"--screenshot", path(o.screenshot, "must name a file")},
+        {"--dump", path(o.dump, "must name a file")},
         {"--draw-threads",
          [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             long n = std::strtol(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || n < 1 || n > MAX_DRAW_THREADS)
-                 return "must be a whole number of threads from 1 to 16";
-             o.drawThreads = int(n);
+             auto n = wholeNumber(v, 1, MAX_DRAW_THREADS);
+             if (!n) return "must be a whole number of threads from 1 to 16";
+             o.drawThreads = int(*n);
              return "";
          }},
-        {"--data-dir",
-         [&](const std::string& v) -> std::string {
-             o.dataDir = v;
-             return v.empty() ? "must name a folder" : "";
-         }},
+        {"--data-dir", path(o.dataDir, "must name a folder")},
         {"--clock",
          [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             long long e = std::strtoll(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || e < 0 || e > MAX_CLOCK)
+             auto e = wholeNumber(v, 0, MAX_CLOCK);
+             if (!e)
                  return "must be a whole number of seconds since 1970, at most 253402300799 (the year 9999)";
-             o.clock = int64_t(e);
+             o.clock = *e;
              return "";
          }},
-        {"--script",
-         [&](const std::string& v) -> std::string {
-             o.script = v;
-             return v.empty() ? "must name a file" : "";
-         }},
+        {"--script", path(o.script, "must name a file")},
         {"--games",
          [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             long n = std::strtol(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || n < 1 || n > 1000000)
-                 return "must be a whole number of games above 0";
-             o.games = int(n);
+             auto n = wholeNumber(v, 1, 1000000);
+             if (!n) return "must be a whole number of games above 0";
+             o.games = int(*n);
              return "";
          }},
         {"--server",
