@@ -14,6 +14,7 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -56,6 +57,8 @@ struct TextureCache::AsyncState {
     std::condition_variable idle;
     bool stop = false;
     std::thread worker;
+    // Results of finished decodes, in the order they were asked for, until the game thread takes them.
+    std::vector<std::function<void()>> finished;
     // Cleared when the cache goes away, so late results are dropped instead of touching it.
     bool cacheAlive = true;
 };
@@ -70,6 +73,8 @@ TextureCache::~TextureCache() {
     }
     async_->cv.notify_all();
     if (async_->worker.joinable()) async_->worker.join();
+    // The results hold the state they belong to.
+    async_->finished.clear();
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
@@ -140,7 +145,7 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
         } else {
             err = "could not read image " + full + ": " + IMG_GetError();
         }
-        Director::getInstance()->post([state, decoded = std::move(decoded), err, damaged, key, cb, this] {
+        auto deliver = [state, decoded = std::move(decoded), err, damaged, key, cb, this] {
             {
                 std::lock_guard lock(state->m);
                 if (!state->cacheAlive) return;
@@ -151,7 +156,9 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
             else if (decoded) textures_[key] = t = decoded;
             else warn(err);
             if (cb) cb(t);
-        });
+        };
+        std::lock_guard lock(state->m);
+        state->finished.push_back(std::move(deliver));
     };
     {
         std::lock_guard lock(state->m);
@@ -179,6 +186,11 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
         }
     }
     state->cv.notify_one();
+}
+
+std::vector<std::function<void()>> TextureCache::takeFinished() {
+    std::lock_guard lock(async_->m);
+    return std::exchange(async_->finished, {});
 }
 
 void TextureCache::waitForAsync() {

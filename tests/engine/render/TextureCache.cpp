@@ -205,3 +205,15 @@ TEST_F(HeadlessTest, ATruncatedJpegLoadsWithAWarningNamingIt) {
     ASSERT_EQ(app.warnings().size(), 2u);
     EXPECT_NE(app.warnings()[1].find(cut + " is truncated"), std::string::npos) << app.warnings()[1];
 }
+
+// Finished decodes reach the game before whatever was posted after they were asked for, however
+// fast the worker was: a headless run sees the same order on any machine.
+TEST_F(HeadlessTest, FinishedDecodesComeFirstInTheOrderAskedWhateverTheWorkersTiming) {
+    std::vector<std::string> seen;
+    cache().addImageAsync(kRed16, [&](TexturePtr) { seen.push_back("red"); });
+    Director::getInstance()->post([&] { seen.push_back("posted"); });
+    cache().addImageAsync(kQuad, [&](TexturePtr) { seen.push_back("quad"); });
+    cache().waitForAsync();
+    app.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"red", "quad", "posted"}));
+}
