@@ -304,6 +304,7 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 d->mainLoop(kFrame);
             },
             out, err);
+        runner.setInterruptFlag(&g_interrupted);
         rc = runner.run(scriptText);
     } else if (o.headless) {
         std::unique_ptr<AutoPlayer> player;

@@ -270,6 +270,7 @@ int ScriptRunner::run(const std::string& text) {
     }
     for (auto& c : commands) {
         if (int rc = execute(c); rc != OK) return rc;
+        if (interrupted()) return fail(c, "interrupted");
         // The game gave up (an asset it cannot go on without): the rest of the script cannot pass.
         if (!Director::getInstance()->failure().empty()) return FAILED;
     }
@@ -277,7 +278,7 @@ int ScriptRunner::run(const std::string& text) {
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && !interrupted(); ++i)
         stepFrame_();
 }
 

@@ -226,3 +226,21 @@ TEST(SceneInspector, TheTopmostVisibleNodeOfANameIsFound) {
     EXPECT_FLOAT_EQ(c.x, 250);
     EXPECT_FLOAT_EQ(c.y, 350);
 }
+
+// A signal (the interrupt flag) ends even a day-long wait at once, as a failed run.
+TEST(ScriptRunner, AnInterruptEndsALongWaitAtOnce) {
+    testing_support::Headless app(testing_support::Backend::Null);
+    std::atomic<bool> interrupted{false};
+    int frames = 0;
+    std::ostringstream out, err;
+    shell::ScriptRunner runner(
+        [&] {
+            if (++frames == 10) interrupted = true;
+        },
+        out, err);
+    runner.setInterruptFlag(&interrupted);
+    EXPECT_EQ(runner.run("wait 86400\necho after\n"), shell::ScriptRunner::FAILED);
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(err.str(), "script:1: interrupted\n");
+    EXPECT_EQ(out.str(), "");
+}
