@@ -102,9 +102,10 @@ void AutoPlayer::step(double dt) {
     engine::Scene* running = d->getRunningScene();
     if (!running) return;
     Node* scene = running;
-    if (scene != lastScene_) {
-        // A new scene: what was seen on the old one is gone with it.
-        lastScene_ = scene;
+    if (lastScene_.lock().get() != scene) {
+        // A new scene: what was seen on the old one is gone with it. (A weak reference, as a new
+        // scene may take the address of the old one.)
+        lastScene_ = running->shared_from_this();
         gameSince_ = time_;
         balls_.clear();
         hand_ = Hand::Free;
@@ -266,7 +267,7 @@ void AutoPlayer::seeField(Node* panel) {
     auto size = panel->getContentSize();
     fieldMin_ = panel->convertToWorldSpace(Vec2(0, kBottomEdge));
     fieldMax_ = panel->convertToWorldSpace(Vec2(size.width, size.height - kTopMargin));
-    std::map<Node*, Ball> now;
+    std::vector<Ball> now;
     pools_.clear();
     for (auto& child : panel->getChildren()) {
         Node* n = child.get();
@@ -284,11 +285,13 @@ void AutoPlayer::seeField(Node* panel) {
         Ball b;
         b.node = child;
         b.pos = centreOf(*n);
-        if (auto old = balls_.find(n); old != balls_.end() && old->second.node.lock() == child) {
-            b.vel = (b.pos - old->second.pos) / float(dt_);
-            b.velKnown = true;
-        }
-        now[n] = b;
+        for (const Ball& old : balls_)
+            if (old.node.lock() == child) {
+                b.vel = (b.pos - old.pos) / float(dt_);
+                b.velKnown = true;
+                break;
+            }
+        now.push_back(b);
     }
     balls_ = std::move(now);
 }
@@ -324,7 +327,7 @@ void AutoPlayer::chooseCatch() {
     if (pools_.empty()) return;
     const Ball* best = nullptr;
     double bestTime = 0;
-    for (auto& [n, b] : balls_) {
+    for (const Ball& b : balls_) {
         if (!b.velKnown || goesIn(b)) continue;
         double t = timeToLoss(b);
         if (!best || t < bestTime) {
@@ -361,7 +364,7 @@ void AutoPlayer::holdOrFlick() {
     // The held ball: the target once it rests, else any resting ball within the finger's reach.
     const Ball* held = nullptr;
     auto target = target_.lock();
-    for (auto& [n, b] : balls_) {
+    for (const Ball& b : balls_) {
         if (!b.velKnown || b.vel.length() > kRestSpeed || b.pos.distance(finger_) > kFingerReach + 4)
             continue;
         if (!held || b.node.lock() == target) held = &b;

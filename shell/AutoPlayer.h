@@ -91,13 +91,14 @@ class AutoPlayer {
     /// START pressed in a row while the energy display could not be read.
     int blindStarts_ = 0;
     double time_ = 0;
-    engine::Node* lastScene_ = nullptr;
+    std::weak_ptr<engine::Node> lastScene_;
     bool resultSeen_ = false;
     double resultSince_ = 0;
     double gameSince_ = 0;
 
-    // The field, as seen this frame and the frame before.
-    std::map<engine::Node*, Ball> balls_;
+    // The field, as seen this frame and the frame before, in the order of the panel's children (never
+    // in address order, which differs from run to run).
+    std::vector<Ball> balls_;
     std::vector<Pool> pools_;
     engine::Vec2 fieldMin_, fieldMax_;
     double dt_ = 1.0 / 60;

@@ -23,6 +23,7 @@
 #include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
+#include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScriptRunner.h"
 #include "shell/SystemMain.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace shell {
@@ -71,6 +73,15 @@ private:
 
 GameSession::GameSession(const Options& options, std::ostream& out, std::ostream& err)
     : o_(options), out_(out), err_(err) {
+    // The script is read before anything starts, so a file that cannot be read stops the run at once.
+    if (!o_.script.empty()) {
+        std::string error;
+        if (!ScriptRunner::readFile(o_.script, scriptText_, error)) {
+            err_ << error << '\n';
+            rc_ = ScriptRunner::MALFORMED;
+            return;
+        }
+    }
     if (!o_.replay.empty() && !loadReplay()) return;
     native::Settings& s = native::settings();
     s = native::Settings{};
@@ -112,7 +123,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     Director* d = Director::getInstance();
     d->reset();
     if (o_.headless)
-        d->setRenderer(createOffscreenRenderer(Size(640, float(o_.height))));
+        d->setRenderer(createOffscreenRenderer(Size(640, float(o_.height)), o_.drawThreads));
     else if (!openWindow()) {
         rc_ = 1;
         return;
@@ -315,6 +326,20 @@ int GameSession::run() {
         if (player_) player_->finish();
         if (playback_ && rc == 0) rc = finishReplay();
     }
+    Director* d = Director::getInstance();
+    if (!d->failure().empty()) {
+        err_ << "pippalo: " << d->failure() << '\n';
+        if (rc == 0) rc = 1;
+    }
+    if (!o_.dump.empty()) {
+        std::ofstream f(o_.dump, std::ios::binary | std::ios::trunc);
+        f << dumpTree(d->getRunningScene());
+        f.close();
+        if (!f) {
+            err_ << "pippalo: could not write the scene tree to " << o_.dump << '\n';
+            if (rc == 0) rc = 1;
+        }
+    }
     if (!o_.screenshot.empty()) {
         if (Director::getInstance()->getRenderer()->saveScreenshot(o_.screenshot))
             out_ << "screenshot saved to " << o_.screenshot << '\n';
@@ -336,13 +361,15 @@ int GameSession::runScript() {
             d->mainLoop(FRAME);
         },
         out_, err_);
-    return runner.runFile(o_.script);
+    runner.setInterruptFlag(&g_interrupted);
+    return runner.run(scriptText_);
 }
 
 int GameSession::runHeadless() {
     Director* d = Director::getInstance();
     long frames = o_.seconds ? std::lround(*o_.seconds * 60) : -1;
-    if (frames < 0) err_ << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
+    if (frames < 0 && !(player_ && o_.games))
+        err_ << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
     // Nobody watches a headless run: only its last frame (the screenshot) is drawn.
     for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i) {
         if (player_) {

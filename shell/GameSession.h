@@ -76,6 +76,7 @@ private:
     std::unique_ptr<ReplayPlayback> playback_;
     engine::platform::GameSuspension replaySuspension_;
     std::string replayDir_;
+    std::string scriptText_;
     std::unique_ptr<native::desktop::DataDirLock> lock_;
     bool replayDiffers_ = false;
 };

@@ -17,13 +17,16 @@ std::string usageText() {
            "  --height 960|1136      design height (the width is always 640; default 960)\n"
            "  --headless             no window and no audio device; frames of exactly 1/60 s, as fast as "
            "possible\n"
-           "  --seconds N            quit after N seconds of game time\n"
+           "  --seconds N            quit after N seconds of game time (at most 1000000)\n"
            "  --screenshot FILE      save the last frame as PNG when quitting\n"
+           "  --dump FILE            write the scene tree (as the script runner's dump) when quitting\n"
+           "  --draw-threads N       headless drawing on N threads, 1 to 16 (default: one per core, at\n"
+           "                         most 4); the game is the same on any number\n"
            "  --data-dir DIR         keep settings and saves in DIR instead of the user's data folder\n"
            "  --debug                debug mode (debug log output, errors raised)\n"
            "  --mem-report           memory reports\n"
-           "  --clock EPOCH          the calendar clock starts at EPOCH (seconds since 1970) and moves with\n"
-           "                         game time, so runs repeat exactly\n"
+           "  --clock EPOCH          the calendar clock starts at EPOCH (seconds since 1970, at most the\n"
+           "                         year 9999) and moves with game time, so runs repeat exactly\n"
            "  --script FILE          run a QA script (implies --headless); exit 0 passed, 1 failed, 2 "
            "malformed\n"
            "  --sandbox-store        purchases succeed after 1 s, for trying the flow\n"
@@ -41,6 +44,17 @@ std::string usageText() {
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
 
+namespace {
+/// A whole number written in decimal, from lo to hi; nothing for any other text.
+std::optional<int64_t> wholeNumber(const std::string& v, int64_t lo, int64_t hi) {
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || *end || errno || n < lo || n > hi) return std::nullopt;
+    return int64_t(n);
+}
+} // namespace
+
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
     Options& o = r.options;
@@ -57,6 +71,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--autoplay", [&] { o.autoplay = true; }},
         {"--idle", [&] { o.idle = true; }},
     };
+    // A file or folder name: anything but empty.
+    auto path = [](std::string& into, const char* ifEmpty) -> Valued {
+        return [&into, ifEmpty](const std::string& v) -> std::string {
+            into = v;
+            return v.empty() ? ifEmpty : "";
+        };
+    };
     const std::map<std::string, Valued> valued = {
         {"--height",
          [&](const std::string& v) -> std::string {
@@ -71,53 +92,37 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
              char* end = nullptr;
              errno = 0;
              double s = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0)
-                 return "must be a number of seconds above 0";
+             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0 || s > MAX_SECONDS)
+                 return "must be a number of seconds above 0 and at most 1000000";
              o.seconds = s;
              return "";
          }},
-        {"--screenshot",
+        {"--screenshot", path(o.screenshot, "must name a file")},
+        {"--dump", path(o.dump, "must name a file")},
+        {"--draw-threads",
          [&](const std::string& v) -> std::string {
-             o.screenshot = v;
-             return v.empty() ? "must name a file" : "";
-         }},
-        {"--data-dir",
-         [&](const std::string& v) -> std::string {
-             o.dataDir = v;
-             return v.empty() ? "must name a folder" : "";
-         }},
-        {"--clock",
-         [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             long long e = std::strtoll(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || e < 0) return "must be a whole number of seconds since 1970";
-             o.clock = int64_t(e);
+             auto n = wholeNumber(v, 1, MAX_DRAW_THREADS);
+             if (!n) return "must be a whole number of threads from 1 to 16";
+             o.drawThreads = int(*n);
              return "";
          }},
-        {"--script",
+        {"--data-dir", path(o.dataDir, "must name a folder")},
+        {"--clock",
          [&](const std::string& v) -> std::string {
-             o.script = v;
-             return v.empty() ? "must name a file" : "";
+             auto e = wholeNumber(v, 0, MAX_CLOCK);
+             if (!e)
+                 return "must be a whole number of seconds since 1970, at most 253402300799 (the year 9999)";
+             o.clock = *e;
+             return "";
          }},
-        {"--record",
-         [&](const std::string& v) -> std::string {
-             o.record = v;
-             return v.empty() ? "must name a file" : "";
-         }},
-        {"--replay",
-         [&](const std::string& v) -> std::string {
-             o.replay = v;
-             return v.empty() ? "must name a file" : "";
-         }},
+        {"--script", path(o.script, "must name a file")},
+        {"--record", path(o.record, "must name a file")},
+        {"--replay", path(o.replay, "must name a file")},
         {"--games",
          [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             long n = std::strtol(v.c_str(), &end, 10);
-             if (v.empty() || *end || errno || n < 1 || n > 1000000)
-                 return "must be a whole number of games above 0";
-             o.games = int(n);
+             auto n = wholeNumber(v, 1, 1000000);
+             if (!n) return "must be a whole number of games above 0";
+             o.games = int(*n);
              return "";
          }},
         {"--server",

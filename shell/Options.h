@@ -19,6 +19,10 @@ struct Options {
     std::optional<double> seconds;
     /// Save the last frame here when quitting.
     std::string screenshot;
+    /// Write the running scene's tree here when quitting (as the script runner's dump).
+    std::string dump;
+    /// Drawing threads of the headless renderer (0: one per core the process may run on, at most 4).
+    int drawThreads = 0;
     std::string dataDir;
     bool debug = false;
     bool memReport = false;
@@ -40,6 +44,13 @@ struct Options {
     /// Play this recording back (headless as fast as possible, or in the window at its pace).
     std::string replay;
 };
+
+/// The largest --seconds: about eleven days of game time.
+constexpr double MAX_SECONDS = 1e6;
+/// The largest --clock: the last second of the year 9999.
+constexpr int64_t MAX_CLOCK = 253402300799;
+/// The most drawing threads --draw-threads asks for.
+constexpr int MAX_DRAW_THREADS = 16;
 
 /// The result of parsing: options, or an error message for the user (exit code 2).
 struct ParsedOptions {

@@ -8,9 +8,15 @@
 #include "shell/QuotedWords.h"
 #include "shell/SceneRegistry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -25,6 +31,13 @@ using engine::Vec2;
 namespace {
 
 constexpr int kFinger = 0;
+// Bounds of the numbers a script may give: a day of game time, a hundred years of calendar time,
+// coordinates far outside any screen.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr long kMaxFrames = 86400L * 60;
+constexpr long kMaxClockStep = 3155760000L;
+constexpr double kMaxSwipeSeconds = 60;
+constexpr double kMaxCoordinate = 100000;
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -40,11 +53,13 @@ bool toNumber(const std::string& s, double& v) {
     return end && *end == '\0' && std::isfinite(v);
 }
 
-bool toCount(const std::string& s, long& v) {
+/// A whole number from 0 to max.
+bool toCount(const std::string& s, long& v, long max) {
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     char* end = nullptr;
+    errno = 0;
     v = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno == 0 && v <= max;
 }
 
 std::string quote(const std::string& s) {
@@ -87,36 +102,40 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
             c.args.push_back(tok[i].text);
         size_t n = c.args.size();
         const std::string& v = c.verb;
-        auto numbers = [&](size_t from, size_t count) {
+        auto coordinates = [&](size_t from, size_t count) {
             for (size_t i = from; i < from + count; ++i) {
                 double d;
-                if (!toNumber(c.args[i], d)) return false;
+                if (!toNumber(c.args[i], d) || std::fabs(d) > kMaxCoordinate) return false;
             }
             return true;
         };
         if (v == "wait") {
             double s;
-            if (n != 1 || !toNumber(c.args[0], s) || s < 0)
-                return bad("wait takes a number of seconds (0 or more)");
+            if (n != 1 || !toNumber(c.args[0], s) || s < 0 || s > kMaxWaitSeconds)
+                return bad("wait takes a number of seconds from 0 to 86400");
         } else if (v == "frames") {
             long f;
-            if (n != 1 || !toCount(c.args[0], f)) return bad("frames takes a whole number of frames");
+            if (n != 1 || !toCount(c.args[0], f, kMaxFrames))
+                return bad("frames takes a whole number of frames from 0 to 5184000");
         } else if (v == "tap" || v == "press" || v == "where") {
             if (n != 1) return bad(v + " takes one node name");
         } else if (v == "touch" || v == "move" || v == "up") {
-            if (n != 2 || !numbers(0, 2)) return bad(v + " takes two numbers, X and Y");
+            if (n != 2 || !coordinates(0, 2))
+                return bad(v + " takes two numbers, X and Y, from -100000 to 100000");
         } else if (v == "swipe") {
-            if ((n != 4 && n != 5) || !numbers(0, n))
-                return bad("swipe takes X1 Y1 X2 Y2 and optionally seconds");
+            if ((n != 4 && n != 5) || !coordinates(0, 4))
+                return bad("swipe takes X1 Y1 X2 Y2 (from -100000 to 100000) and optionally seconds");
             double s = 0.2;
-            if (n == 5) toNumber(c.args[4], s);
-            if (s <= 0) return bad("the seconds of a swipe must be more than 0");
+            if (n == 5 && (!toNumber(c.args[4], s) || s <= 0 || s > kMaxSwipeSeconds))
+                return bad("the seconds of a swipe must be more than 0 and at most 60");
         } else if (v == "key") {
             if (n != 1 || c.args[0] != "back") return bad("key takes \"back\"");
         } else if (v == "clock") {
             long s;
-            if (n != 1 || c.args[0].size() < 2 || c.args[0][0] != '+' || !toCount(c.args[0].substr(1), s))
-                return bad("clock takes +SECONDS, a whole number of seconds to move forward");
+            if (n != 1 || c.args[0].size() < 2 || c.args[0][0] != '+' ||
+                !toCount(c.args[0].substr(1), s, kMaxClockStep))
+                return bad("clock takes +SECONDS, a whole number of seconds to move forward (at most "
+                           "3155760000, a hundred years)");
         } else if (v == "enter") {
             if (n < 1) return bad("enter takes a scene name and its arguments");
         } else if (v == "expect") {
@@ -146,15 +165,55 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
     return true;
 }
 
+bool ScriptRunner::readFile(const std::string& path, std::string& text, std::string& error) {
+    // Non-blocking, so that a FIFO or a device cannot hold the open; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = "script: cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0)
+        error = "script: cannot read " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        error = "script: cannot read " + path + ": not a regular file";
+    else if (st.st_size > MAX_SCRIPT_BYTES)
+        error = "script: " + path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES / 1024) + " KiB";
+    else {
+        text.clear();
+        char buf[65536];
+        ok = true;
+        for (;;) {
+            ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = "script: cannot read " + path + ": " + std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (got == 0) break;
+            text.append(buf, size_t(got));
+            // The file may grow while it is read.
+            if (text.size() > size_t(MAX_SCRIPT_BYTES)) {
+                error =
+                    "script: " + path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES / 1024) + " KiB";
+                ok = false;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 int ScriptRunner::runFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err_ << "script: cannot read " << path << '\n';
+    std::string text, error;
+    if (!readFile(path, text, error)) {
+        err_ << error << '\n';
         return MALFORMED;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return run(ss.str());
+    return run(text);
 }
 
 int ScriptRunner::run(const std::string& text) {
@@ -164,13 +223,17 @@ int ScriptRunner::run(const std::string& text) {
         err_ << error << '\n';
         return MALFORMED;
     }
-    for (auto& c : commands)
+    for (auto& c : commands) {
         if (int rc = execute(c); rc != OK) return rc;
+        if (interrupted()) return fail(c, "interrupted");
+        // The game gave up (an asset it cannot go on without): the rest of the script cannot pass.
+        if (!Director::getInstance()->failure().empty()) return FAILED;
+    }
     return OK;
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && !interrupted(); ++i)
         stepFrame_();
 }
 

@@ -1,6 +1,7 @@
 // The QA script runner: drives the game frame by frame from a text script and checks what it shows.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -20,8 +21,16 @@ class ScriptRunner {
 
     /// Runs a script held in memory.
     int run(const std::string& text);
+    /// A flag (a signal handler's) that ends the script at once, as failed, when it turns true.
+    void setInterruptFlag(const std::atomic<bool>* flag) { interrupt_ = flag; }
+    /// The largest script file read, in bytes.
+    static constexpr long MAX_SCRIPT_BYTES = 1L << 20;
+
     /// Runs a script file (MALFORMED when it cannot be read).
     int runFile(const std::string& path);
+    /// Reads a script file: a regular file of at most MAX_SCRIPT_BYTES, never waiting on a FIFO or a
+    /// device. False with a message naming the file otherwise.
+    static bool readFile(const std::string& path, std::string& text, std::string& error);
 
     /// One parsed line.
     struct Command {
@@ -38,11 +47,13 @@ class ScriptRunner {
     int execute(const Command& c);
     void frames(int n);
     int fail(const Command& c, const std::string& message);
+    bool interrupted() const { return interrupt_ && *interrupt_; }
 
     std::function<void()> stepFrame_;
     std::ostream& out_;
     std::ostream& err_;
     bool touching_ = false;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 } // namespace shell

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace engine {
@@ -37,13 +38,19 @@ std::string text(const Json& obj, const char* key, const std::string& where, boo
     return it->get<std::string>();
 }
 
+/// A JSON number as a float; a value beyond what a float holds is a fault, not a silent infinity.
+float finite(const Json& v, const std::string& what) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        fail(what + " must be a finite number");
+    return float(d);
+}
+
 float number(const Json& obj, const char* key, float fallback, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number()) fail(where + ": \"" + key + "\" must be a number");
-    double v = it->get<double>();
-    if (!std::isfinite(v)) fail(where + ": \"" + key + "\" must be finite");
-    return float(v);
+    return finite(*it, where + ": \"" + key + "\"");
 }
 
 bool flag(const Json& obj, const char* key, bool fallback, const std::string& where) {
@@ -107,7 +114,9 @@ BoneData bone(const Json& j, const ArmatureData& arm, const std::string& where) 
     }
     auto z = j.find("z");
     if (z != j.end()) {
-        if (!z->is_number_integer()) fail(at + ": \"z\" must be a whole number");
+        if (!z->is_number_integer() || z->get<double>() < std::numeric_limits<int>::min() ||
+            z->get<double>() > std::numeric_limits<int>::max())
+            fail(at + ": \"z\" must be a whole number");
         b.z = z->get<int>();
     }
     b.rest = pose(j, BonePose(), at);
@@ -122,8 +131,8 @@ BoneData bone(const Json& j, const ArmatureData& arm, const std::string& where) 
         if (a != d->end()) {
             if (!a->is_array() || a->size() != 2 || !(*a)[0].is_number() || !(*a)[1].is_number())
                 fail(at + ": \"anchor\" must be [ax, ay]");
-            b.anchorX = (*a)[0].get<float>();
-            b.anchorY = (*a)[1].get<float>();
+            b.anchorX = finite((*a)[0], at + ": \"anchor\"");
+            b.anchorY = finite((*a)[1], at + ": \"anchor\"");
         }
     }
     std::string blend = text(j, "blend", at, false);
@@ -190,7 +199,8 @@ std::optional<ArmatureFile> parseArmatureFile(const std::string& content, const 
     Json root;
     try {
         root = Json::parse(content);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number beyond what a double holds (1e999).
         error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }

@@ -67,10 +67,14 @@ void Director::post(std::function<void()> fn) {
 }
 
 void Director::runQueued() {
-    std::vector<std::function<void()>> q;
+    // Finished decodes first, in the order they were asked for, then what was posted: when a worker
+    // finishes never changes the order in which the game sees the results.
+    std::vector<std::function<void()>> q = textures_->takeFinished();
     {
         std::lock_guard lock(queueMutex_);
-        q.swap(queue_);
+        for (auto& fn : queue_)
+            q.push_back(std::move(fn));
+        queue_.clear();
     }
     for (auto& fn : q) guarded(fn);
 }
@@ -115,6 +119,7 @@ void Director::reset() {
     dispatcher_.removeAllEventListeners();
     scheduler_.clear();
     textures_->waitForAsync();
+    textures_->takeFinished();
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();
@@ -126,6 +131,7 @@ void Director::reset() {
     clear_ = Color4B(0, 0, 0, 255);
     paused_ = false;
     endRequested_ = false;
+    failure_.clear();
     frames_ = 0;
 }
 

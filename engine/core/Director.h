@@ -56,8 +56,16 @@ public:
     void resume() { paused_ = false; }
     /// Asks the host to leave its main loop after the current frame (the app ends).
     void end() { endRequested_ = true; }
-    /// True once end() was called, until reset.
+    /// True once end() or fail() was called, until reset.
     bool isEndRequested() const { return endRequested_; }
+    /// Ends the app as failed (an asset it cannot go on without): the host leaves its main loop after
+    /// the current frame, prints why and exits with an error. The first reason is kept.
+    void fail(const std::string& why) {
+        endRequested_ = true;
+        if (failure_.empty()) failure_ = why;
+    }
+    /// Why the app failed; empty while it has not, and after a reset.
+    const std::string& failure() const { return failure_; }
     bool isPaused() const { return paused_; }
     uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of game time so far.
@@ -102,6 +110,7 @@ private:
     std::vector<std::function<void()>> queue_;
     bool paused_ = false;
     bool endRequested_ = false;
+    std::string failure_;
     uint64_t frames_ = 0;
     uint64_t drawCounter_ = 0;
     double lastDt_ = 0;

@@ -87,8 +87,9 @@ private:
 
 /// A renderer that draws nothing and keeps no pixels.
 std::unique_ptr<Renderer> createNullRenderer(Size designSize);
-/// Our own software renderer drawing into memory: headless, screenshots work.
-std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize);
+/// Our own software renderer drawing into memory: headless, screenshots work. It draws on `threads`
+/// threads (0: one per core the process may run on, at most four).
+std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize, int threads = 0);
 /// SDL's software renderer on an offscreen surface: draws what a window with SDL's software
 /// renderer shows, to compare the two backends.
 std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize);

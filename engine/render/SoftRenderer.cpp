@@ -349,8 +349,8 @@ PixelImage SoftRenderer::readPixels() {
     return img;
 }
 
-std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize) {
-    return std::make_unique<SoftRenderer>(designSize);
+std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize, int threads) {
+    return std::make_unique<SoftRenderer>(designSize, threads);
 }
 
 } // namespace engine

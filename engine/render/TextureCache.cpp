@@ -12,12 +12,41 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
 namespace {
-SDL_Surface* decode(const std::string& path) { return IMG_Load(path.c_str()); }
+/// True when the file is a JPEG without its end marker near its end: cut short, so the decoder fills
+/// the missing part with grey and says nothing.
+bool truncatedJpeg(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff size = in.tellg();
+    if (size < 4) return false;
+    unsigned char head[2] = {};
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(head), 2);
+    if (head[0] != 0xFF || head[1] != 0xD8) return false;
+    // A few bytes of padding after the marker are common; the marker itself appears nowhere else in
+    // the coded data.
+    const std::streamoff tail = std::min<std::streamoff>(size, 64);
+    std::string end(size_t(tail), '\0');
+    in.seekg(size - tail);
+    in.read(end.data(), tail);
+    return end.find("\xFF\xD9") == std::string::npos;
+}
+
+/// Decodes an image file; `warning` gets what the caller should say about a picture that loads
+/// but is damaged.
+SDL_Surface* decode(const std::string& path, std::string& warning) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s && truncatedJpeg(path))
+        warning = "image " + path + " is truncated (a JPEG without its end); part of it is missing";
+    return s;
+}
 } // namespace
 
 struct TextureCache::AsyncState {
@@ -28,6 +57,8 @@ struct TextureCache::AsyncState {
     std::condition_variable idle;
     bool stop = false;
     std::thread worker;
+    // Results of finished decodes, in the order they were asked for, until the game thread takes them.
+    std::vector<std::function<void()>> finished;
     // Cleared when the cache goes away, so late results are dropped instead of touching it.
     bool cacheAlive = true;
 };
@@ -42,6 +73,8 @@ TextureCache::~TextureCache() {
     }
     async_->cv.notify_all();
     if (async_->worker.joinable()) async_->worker.join();
+    // The results hold the state they belong to.
+    async_->finished.clear();
 }
 
 std::string TextureCache::keyFor(const std::string& file) const {
@@ -69,7 +102,9 @@ TexturePtr TextureCache::tryAddImage(const std::string& file, std::string& error
         error = "image not found: " + file;
         return nullptr;
     }
-    SDL_Surface* s = decode(full);
+    std::string damaged;
+    SDL_Surface* s = decode(full, damaged);
+    if (!damaged.empty()) warn(damaged);
     if (!s) {
         error = "could not read image " + full + ": " + IMG_GetError();
         return nullptr;
@@ -100,27 +135,30 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
         // Decoding and converting touch no renderer, so both happen here; the texture is only
         // handed over, and held by the task until then, so a task that is dropped frees it.
         TexturePtr decoded;
-        std::string err;
+        std::string err, damaged;
         if (full.empty()) {
             err = "image not found: " + file;
-        } else if (SDL_Surface* s = decode(full)) {
+        } else if (SDL_Surface* s = decode(full, damaged)) {
             decoded = Texture::fromSurface(s, format);
             if (decoded) decoded->setPath(full);
             else err = "could not convert image " + full;
         } else {
             err = "could not read image " + full + ": " + IMG_GetError();
         }
-        Director::getInstance()->post([state, decoded = std::move(decoded), err, key, cb, this] {
+        auto deliver = [state, decoded = std::move(decoded), err, damaged, key, cb, this] {
             {
                 std::lock_guard lock(state->m);
                 if (!state->cacheAlive) return;
             }
+            if (!damaged.empty()) warn(damaged);
             TexturePtr t;
             if (auto it = textures_.find(key); it != textures_.end()) t = it->second; // a load got there first
             else if (decoded) textures_[key] = t = decoded;
             else warn(err);
             if (cb) cb(t);
-        });
+        };
+        std::lock_guard lock(state->m);
+        state->finished.push_back(std::move(deliver));
     };
     {
         std::lock_guard lock(state->m);
@@ -148,6 +186,11 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
         }
     }
     state->cv.notify_one();
+}
+
+std::vector<std::function<void()>> TextureCache::takeFinished() {
+    std::lock_guard lock(async_->m);
+    return std::exchange(async_->finished, {});
 }
 
 void TextureCache::waitForAsync() {

@@ -54,6 +54,9 @@ public:
     std::string getCachedTextureInfo() const;
     /// Waits for pending asynchronous decodes (tests and shutdown).
     void waitForAsync();
+    /// The callbacks of the decodes finished so far, in the order the loads were asked for; the
+    /// director runs them at the start of a frame.
+    std::vector<std::function<void()>> takeFinished();
 
 private:
     std::string keyFor(const std::string& file) const;

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace engine::ui {
@@ -25,6 +27,11 @@ namespace engine::ui {
 namespace {
 
 using json = nlohmann::json;
+
+/// Widgets nest at most this deep: the reader recurses, and a deeper panel is no panel a person made.
+constexpr int kMaxDepth = 64;
+/// Every number of a panel lies within this either way, so each one fits a float and casts to an int.
+constexpr double kMaxMagnitude = 1e9;
 
 struct Image {
     std::string name;
@@ -44,6 +51,9 @@ class Builder {
         auto it = o.find(key);
         return it == o.end() || it->is_null() ? nullptr : &*it;
     }
+    static bool inRange(const json& v) {
+        return v.is_number() && std::fabs(v.get<double>()) <= kMaxMagnitude;
+    }
     std::optional<float> number(const json& o, const char* key) {
         const json* v = field(o, key);
         if (!v) return std::nullopt;
@@ -51,7 +61,22 @@ class Builder {
             warnAt(name_, std::string("'") + key + "' must be a number");
             return std::nullopt;
         }
-        return v->get<float>();
+        if (!inRange(*v)) {
+            warnAt(name_, std::string("'") + key + "' is out of range (at most 1e9 either way)");
+            return std::nullopt;
+        }
+        return float(v->get<double>());
+    }
+    /// A whole number from lo to hi, else the default with a warning.
+    int integer(const json& o, const char* key, int def, int lo, int hi) {
+        auto v = number(o, key);
+        if (!v) return def;
+        if (*v < float(lo) || *v > float(hi)) {
+            warnAt(name_,
+                   std::string("'") + key + "' must be " + std::to_string(lo) + " to " + std::to_string(hi));
+            return def;
+        }
+        return int(*v);
     }
     float number(const json& o, const char* key, float def) { return number(o, key).value_or(def); }
     std::optional<bool> boolean(const json& o, const char* key) {
@@ -83,14 +108,15 @@ class Builder {
         bool ok = v->is_array() && v->size() == n;
         if (ok)
             for (auto& x : *v)
-                ok = ok && x.is_number();
+                ok = ok && inRange(x);
         if (!ok) {
-            warnAt(name_, std::string("'") + key + "' must be a list of " + std::to_string(n) + " numbers");
+            warnAt(name_, std::string("'") + key + "' must be a list of " + std::to_string(n) +
+                              " numbers (at most 1e9 either way)");
             return std::nullopt;
         }
         std::vector<float> out;
         for (auto& x : *v)
-            out.push_back(x.get<float>());
+            out.push_back(float(x.get<double>()));
         return out;
     }
     std::optional<Vec2> vec(const json& o, const char* key) {
@@ -115,7 +141,7 @@ class Builder {
     std::optional<Color3B> color(const json& o, const char* key) {
         const json* v = field(o, key);
         if (!v) return std::nullopt;
-        auto channel = [](float x) { return uint8_t(std::clamp(x, 0.f, 255.f)); };
+        auto channel = [](const json& x) { return uint8_t(std::clamp(x.get<double>(), 0.0, 255.0)); };
         if (v->is_string()) {
             std::string s = v->get<std::string>();
             if (s.size() == 7 && s[0] == '#' &&
@@ -125,8 +151,7 @@ class Builder {
             }
         } else if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
                    (*v)[2].is_number()) {
-            return Color3B(channel((*v)[0].get<float>()), channel((*v)[1].get<float>()),
-                           channel((*v)[2].get<float>()));
+            return Color3B(channel((*v)[0]), channel((*v)[1]), channel((*v)[2]));
         }
         warnAt(name_, std::string("'") + key + "' must be \"#rrggbb\" or [r, g, b]");
         return std::nullopt;
@@ -164,6 +189,7 @@ class Builder {
 
     std::string file_;
     std::string name_;
+    int depth_ = 0;
 
   public:
     Size design_;
@@ -220,8 +246,15 @@ void Builder::addChildren(Node& parent, const json& o) {
         return;
     }
     std::string parentName = name_;
+    if (depth_ >= kMaxDepth) {
+        warnAt(name_, "widgets nest deeper than " + std::to_string(kMaxDepth) +
+                          " levels; the deeper ones are skipped");
+        return;
+    }
     for (const json& k : *kids) {
+        ++depth_;
         NodePtr child = build(k, false);
+        --depth_;
         name_ = parentName;
         if (!child) continue;
         int z = child->getLocalZOrder();
@@ -282,23 +315,13 @@ NodePtr Builder::build(const json& o, bool root) {
         if (sz) sv->setContentSize(*sz);
         layoutFields(*sv, o);
         if (type != "PageView") {
-            int dir = int(number(o, "direction", 1));
-            if (dir < 0 || dir > 3) {
-                warnAt(name_, "'direction' must be 0 to 3");
-                dir = 1;
-            }
-            sv->setDirection(ScrollView::Direction(dir));
+            sv->setDirection(ScrollView::Direction(integer(o, "direction", 1, 0, 3)));
         }
         if (auto b = boolean(o, "bounce")) sv->setBounceEnabled(*b);
         if (auto i = boolean(o, "inertia")) sv->setInertiaScrollEnabled(*i);
         if (auto c = boolean(o, "clipping")) sv->setClippingEnabled(*c);
         if (auto lv = std::dynamic_pointer_cast<ListView>(sv); lv && type == "ListView") {
-            if (auto g = number(o, "gravity")) {
-                if (*g < 0 || *g > 5)
-                    warnAt(name_, "'gravity' must be 0 to 5");
-                else
-                    lv->setGravity(ListView::Gravity(int(*g)));
-            }
+            if (int g = integer(o, "gravity", -1, 0, 5); g >= 0) lv->setGravity(ListView::Gravity(g));
             if (auto m = number(o, "itemsMargin")) lv->setItemsMargin(*m);
         } else if (type == "ScrollView") {
             if (auto inner = size(o, "innerSize")) sv->setInnerContainerSize(*inner);
@@ -381,11 +404,9 @@ NodePtr Builder::build(const json& o, bool root) {
         auto f = TextField::create(text(o, "placeholder", ""), font, fontSize);
         if (textColor) f->setTextColor(Color4B(*textColor));
         if (auto pc = color(o, "placeholderColor")) f->setPlaceHolderColor(Color4B(*pc));
-        int mode = int(number(o, "inputMode", 6));
-        f->setInputMode(mode >= 0 && mode <= 6 ? InputMode(mode) : InputMode::SingleLine);
-        int ret = int(number(o, "returnType", 0));
-        f->setReturnType(ret >= 0 && ret <= 4 ? KeyboardReturnType(ret) : KeyboardReturnType::Default);
-        f->setMaxLength(int(number(o, "maxLength", 0)));
+        f->setInputMode(InputMode(integer(o, "inputMode", 6, 0, 6)));
+        f->setReturnType(KeyboardReturnType(integer(o, "returnType", 0, 0, 4)));
+        f->setMaxLength(integer(o, "maxLength", 0, 0, std::numeric_limits<int>::max()));
         f->setPasswordEnabled(boolean(o, "password", false));
         f->setString(text(o, "text", ""));
         if (auto bg = image(o, "background"))
@@ -412,8 +433,8 @@ NodePtr Builder::build(const json& o, bool root) {
         if (auto ins = insets(o, "capInsets")) b->setCapInsets(*ins);
         if (auto img = image(o, "image")) b->loadTexture(img->name, img->type);
         b->setPercent(number(o, "percent", 100));
-        b->setDirection(int(number(o, "direction", 0)) == 1 ? LoadingBar::Direction::Right
-                                                            : LoadingBar::Direction::Left);
+        b->setDirection(integer(o, "direction", 0, 0, 1) == 1 ? LoadingBar::Direction::Right
+                                                              : LoadingBar::Direction::Left);
         common(*b, o, centre);
         if (sz) b->setContentSize(*sz);
         node = b;
@@ -477,6 +498,10 @@ WidgetPtr PanelReader::loadFromString(const std::string& text, const std::string
         auto [line, col] = lineColumn(text, at);
         warn("panel " + name + ": malformed JSON at line " + std::to_string(line) + ", column " +
              std::to_string(col) + " (byte " + std::to_string(at) + ")");
+        return nullptr;
+    } catch (const json::exception& e) {
+        // A number beyond what a double holds (1e999), and whatever else the parser refuses.
+        warn("panel " + name + ": unreadable JSON: " + e.what());
         return nullptr;
     }
     if (!doc.is_object()) {

@@ -136,15 +136,34 @@ struct Measurer {
 } // namespace
 
 std::string TextStyle::key() const {
-    char buf[320];
-    std::snprintf(buf, sizeof buf,
-                  "%g|%02x%02x%02x%02x|%d%d|%gx%g|%g:%02x%02x%02x%02x|%d:%g,%g,%g,%g:%02x%02x%02x",
-                  double(fontSize), color.r, color.g, color.b, color.a, int(hAlign), int(vAlign),
-                  double(dimensions.width), double(dimensions.height), double(outlineWidth), outlineColor.r,
-                  outlineColor.g, outlineColor.b, outlineColor.a, int(shadow), double(shadowOffset.x),
-                  double(shadowOffset.y), double(shadowOpacity), double(shadowBlur), shadowColor.r,
-                  shadowColor.g, shadowColor.b);
-    return fontName + '|' + buf;
+    // The fields' bytes as they are: every text laid out asks for its key, and formatting the numbers
+    // cost more than the cache saved.
+    std::string k = fontName;
+    k.reserve(fontName.size() + 64);
+    k += '\0';
+    auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto putColor = [&put](const auto& c) {
+        put(c.r);
+        put(c.g);
+        put(c.b);
+    };
+    put(fontSize);
+    putColor(color);
+    put(color.a);
+    put(int8_t(hAlign));
+    put(int8_t(vAlign));
+    put(dimensions.width);
+    put(dimensions.height);
+    put(outlineWidth);
+    putColor(outlineColor);
+    put(outlineColor.a);
+    put(shadow);
+    put(shadowOffset.x);
+    put(shadowOffset.y);
+    put(shadowOpacity);
+    put(shadowBlur);
+    putColor(shadowColor);
+    return k;
 }
 
 TextRenderer& TextRenderer::getInstance() {

@@ -37,7 +37,7 @@ struct TextStyle {
     float shadowBlur = 0;
     Color3B shadowColor{0, 0, 0};
 
-    /// A text key of every field, for caches.
+    /// A key of every field (their bytes, not a readable text), for caches.
     std::string key() const;
 };
 

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 
 namespace native::desktop {
 
@@ -162,16 +163,53 @@ void TcpPortServer::dropAll(const std::string& why) {
     for (auto& [port, q] : waiting_)
         n += q.size();
     waiting_.clear();
-    inbox_.clear();
+    reader_.reset();
     engine::warn("server: " + why + (n ? "; " + std::to_string(n) + " message(s) dropped" : ""));
 }
 
+namespace {
+/// Drops of unasked frames are logged one by one at first, then only at every power of ten, so a
+/// flood of them cannot flood the log.
+constexpr uint64_t kDropsLoggedOneByOne = 5;
+
+bool powerOfTen(uint64_t n) {
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
+} // namespace
+
+void TcpPortServer::deliver(FrameReader::Frame&& f) {
+    auto it = waiting_.find(f.port);
+    if (it == waiting_.end() || it->second.empty()) {
+        ++unasked_;
+        if (unasked_ <= kDropsLoggedOneByOne)
+            log("server: a frame for port " + std::to_string(f.port) + " that nothing waits for was dropped");
+        else if (powerOfTen(unasked_))
+            log("server: " + std::to_string(unasked_) + " frames that nothing waited for dropped so far");
+        return;
+    }
+    ReplyCallback cb = std::move(it->second.front());
+    it->second.pop_front();
+    auto gen = generation_;
+    uint64_t mine = *gen;
+    engine::Director::getInstance()->post([cb, gen, mine, payload = std::move(f.payload)] {
+        if (*gen == mine) cb(payload);
+    });
+}
+
 bool TcpPortServer::readReplies() {
-    uint8_t buf[4096];
+    uint8_t buf[16384];
+    const auto onFrame = [this](FrameReader::Frame&& f) { deliver(std::move(f)); };
     for (;;) {
         ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n > 0) {
-            inbox_.insert(inbox_.end(), buf, buf + n);
+            // Parsed at once: a fast server never makes the reader hold more than one frame.
+            std::string error;
+            if (!reader_.feed(buf, size_t(n), onFrame, error)) {
+                dropAll("the server sent " + error + "; connection closed");
+                return false;
+            }
             continue;
         }
         if (n == 0) {
@@ -183,37 +221,30 @@ bool TcpPortServer::readReplies() {
         dropAll(std::string("connection lost: ") + std::strerror(errno));
         return false;
     }
-    size_t at = 0;
-    while (inbox_.size() - at >= 4) {
-        const uint8_t* p = inbox_.data() + at;
-        uint32_t len = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-        if (len < 3 || len > MAX_FRAME) {
-            dropAll("the server sent a malformed frame (length " + std::to_string(len) +
-                    "); connection closed");
-            return false;
-        }
-        if (inbox_.size() - at - 4 < len) break;
-        int port = int(p[5]) << 8 | p[6];
-        std::vector<uint8_t> payload(p + 7, p + 4 + len);
-        at += 4 + len;
-        auto it = waiting_.find(port);
-        if (it == waiting_.end() || it->second.empty()) {
-            log("server: a frame for port " + std::to_string(port) + " that nothing waits for was dropped");
-            continue;
-        }
-        ReplyCallback cb = std::move(it->second.front());
-        it->second.pop_front();
-        auto gen = generation_;
-        uint64_t mine = *gen;
-        engine::Director::getInstance()->post([cb, gen, mine, payload = std::move(payload)] {
-            if (*gen == mine) cb(payload);
-        });
-    }
-    inbox_.erase(inbox_.begin(), inbox_.begin() + long(at));
     return true;
 }
 
 void TcpPortServer::run() {
+    // Nothing may escape the worker thread (it would end the process): a failure closes the
+    // connection and drops what waited, like any other.
+    try {
+        loop();
+    } catch (const std::exception& e) {
+        dropAll(std::string("the connection failed: ") + e.what());
+    } catch (...) {
+        dropAll("the connection failed");
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        log("server: connection closed");
+    }
+    connected_ = false;
+    waiting_.clear();
+    reader_.reset();
+}
+
+void TcpPortServer::loop() {
     for (;;) {
         std::deque<Outgoing> out;
         {
@@ -271,14 +302,6 @@ void TcpPortServer::run() {
             connected_ = false;
         }
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        log("server: connection closed");
-    }
-    connected_ = false;
-    waiting_.clear();
-    inbox_.clear();
 }
 
 } // namespace native::desktop

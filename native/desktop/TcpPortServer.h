@@ -2,6 +2,7 @@
 #pragma once
 
 #include "native/PortServerInstance.h"
+#include "native/desktop/FrameReader.h"
 
 #include <atomic>
 #include <deque>
@@ -40,6 +41,8 @@ class TcpPortServer : public PortServerInstance {
     void wake();
     void stopWorker();
     bool readReplies();
+    void deliver(FrameReader::Frame&& frame);
+    void loop();
 
     std::string host_;
     int tcpPort_;
@@ -53,7 +56,9 @@ class TcpPortServer : public PortServerInstance {
     std::atomic<bool> connected_{false};
     /// Replies awaited, per port, oldest first (worker thread only).
     std::map<int, std::deque<ReplyCallback>> waiting_;
-    std::vector<uint8_t> inbox_;
+    FrameReader reader_{MAX_FRAME};
+    /// Frames dropped because nothing waited for them, since the worker started (worker thread only).
+    uint64_t unasked_ = 0;
     /// Bumped by closeSocket, so replies already on their way to the game thread are dropped.
     std::shared_ptr<std::atomic<uint64_t>> generation_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

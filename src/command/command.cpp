@@ -90,7 +90,12 @@ command::command() {
 std::shared_ptr<ui::Widget> command::createNodeByjsonName(const std::string& name) const {
     auto it = uijson.find(name);
     if (it == uijson.end()) return nullptr;
-    return ui::PanelReader::load(it->second);
+    // A scene or view without its panel cannot be played: the game stops instead of showing nothing.
+    auto panel = ui::PanelReader::load(it->second);
+    if (!panel)
+        Director::getInstance()->fail("the panel " + it->second +
+                                      " cannot be read (see the warning above); the game cannot go on without it");
+    return panel;
 }
 
 std::optional<std::string> command::getUIJSON(const std::string& name) const {

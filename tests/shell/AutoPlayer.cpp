@@ -1,6 +1,7 @@
 // The demo player through the executable's entry: from a fresh data folder it gets through the terms
 // and the menus to a result and scores far above a game left alone; with no energy it buys a refill
-// when the coins allow (taking owned props along) and stops with a message when they do not.
+// when the coins allow (taking owned props along) and stops with a message when they do not. The same
+// command plays the same game, whatever the number of drawing threads.
 #include "shell/AutoPlayer.h"
 
 #include "common/Headless.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -32,9 +34,11 @@ struct AutoRun {
     std::vector<long> scores;
 };
 
-AutoRun autoplay(const TempDir& dir, std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "1200",
-                                     "--data-dir", dir.path(),   "--clock",   "1700000000"};
+/// Without a time limit the run draws every frame until the player stops.
+AutoRun autoplay(const TempDir& dir, std::vector<std::string> extra, bool timeLimit = true) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir",
+                                     dir.path(),   "--clock",    "1700000000"};
+    if (timeLimit) args.insert(args.end(), {"--seconds", "1200"});
     args.insert(args.end(), extra.begin(), extra.end());
     // The game's initialisation and profile outlive a run inside one process; each run here starts
     // afresh from its own data folder, as the executable does.
@@ -184,5 +188,29 @@ TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
             EXPECT_NE(out.str().find("cannot read the energy display"), std::string::npos) << out.str();
         }
         display::clearSceneRegistry();
+    }
+}
+
+TEST(AutoPlayer, TheSameGameOnOneOrFourDrawingThreads) {
+    // Committed on purpose: a change of the game, the player or the art may move them, and then
+    // they are updated deliberately. What must never differ is one run from another.
+    const long kScore = 2216370;
+    const uint64_t kTreeHash = 6157888282108800487ull;
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string(threads) + " drawing threads");
+        TempDir dir;
+        AutoRun r =
+            autoplay(dir, {"--games", "1", "--draw-threads", threads, "--dump", dir.file("tree.txt")}, false);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(r.scores.size(), 1u) << r.out;
+        EXPECT_EQ(r.scores[0], kScore);
+        std::ifstream in(dir.file("tree.txt"), std::ios::binary);
+        std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(tree.find("PropScene"), std::string::npos) << tree;
+        // FNV-1a, 64 bits.
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : tree)
+            hash = (hash ^ c) * 1099511628211ull;
+        EXPECT_EQ(hash, kTreeHash) << tree;
     }
 }

@@ -12,7 +12,8 @@ using shell::parseOptions;
 TEST(Options, ValuesInBothSpellings) {
     auto p = parseOptions({"--height", "1136", "--headless", "--seconds=2.5", "--screenshot", "out.png",
                            "--data-dir=/tmp/d", "--debug", "--mem-report", "--clock", "1700000000",
-                           "--sandbox-store", "--fullscreen", "--server", "example.com:9000"});
+                           "--sandbox-store", "--fullscreen", "--server", "example.com:9000", "--dump",
+                           "t.txt", "--draw-threads", "3"});
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& o = p.options;
     EXPECT_EQ(o.height, 1136);
@@ -22,6 +23,8 @@ TEST(Options, ValuesInBothSpellings) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.clock, 1700000000);
     EXPECT_EQ(o.server, "example.com:9000");
+    EXPECT_EQ(o.dump, "t.txt");
+    EXPECT_EQ(o.drawThreads, 3);
 
     auto d = parseOptions({});
     ASSERT_TRUE(d.ok());
@@ -48,6 +51,12 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         {{"--seconds", "nan"}, "--seconds must be"},
         {{"--clock", "-1"}, "--clock must be a whole number"},
         {{"--clock", "12.5"}, "--clock must be a whole number"},
+        {{"--seconds", "1e300"}, "--seconds must be a number of seconds above 0 and at most 1000000"},
+        {{"--clock", "9223372036854775807"}, "--clock must be a whole number of seconds since 1970, at most"},
+        {{"--clock", "253402300800"}, "--clock must be a whole number"},
+        {{"--draw-threads", "0"}, "--draw-threads must be a whole number of threads from 1 to 16"},
+        {{"--draw-threads", "17"}, "--draw-threads must be"},
+        {{"--dump="}, "--dump must name a file"},
         {{"--screenshot="}, "--screenshot must name a file"},
         {{"--script"}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},

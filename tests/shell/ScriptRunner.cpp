@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -137,6 +139,15 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
         {"echo first\nkey menu\n", "script:3: key takes \"back\""},
         {"echo first\necho \"open\n", "script:3: unclosed quote"},
         {"echo first\nframes -1\n", "script:3: frames takes a whole number"},
+        // Numbers out of bounds are refused, never run as 0 frames or for ever.
+        {"echo first\nwait 1e10\n", "script:3: wait takes a number of seconds from 0 to 86400"},
+        {"echo first\nframes 99999999999999999999\n",
+         "script:3: frames takes a whole number of frames from 0"},
+        {"echo first\nframes 5184001\n", "script:3: frames takes a whole number"},
+        {"echo first\ntouch 1e300 5\n", "script:3: touch takes two numbers, X and Y, from -100000"},
+        {"echo first\nswipe 1 2 3 4 1e9\n",
+         "script:3: the seconds of a swipe must be more than 0 and at most 60"},
+        {"echo first\nclock +99999999999999999999\n", "script:3: clock takes +SECONDS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -174,6 +185,28 @@ TEST(ScriptRunner, EverySceneAnswersToOneNameHoweverItWasEntered) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// Only a regular file of at most 1 MiB is a script; nothing else may block or exhaust the run.
+TEST(ScriptRunner, OnlyASmallRegularFileIsAScript) {
+    TempDir dir;
+    std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string big = dir.file("big.script");
+    std::ofstream(big) << std::string(size_t(shell::ScriptRunner::MAX_SCRIPT_BYTES), '#') << "\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir.path(), "not a regular file"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {big, "is larger than 1024 KiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        std::ostringstream out, err;
+        EXPECT_EQ(shell::runShell({"--script", path, "--data-dir", dir.path()}, out, err), 2);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+    }
+}
+
 // "Topmost visible": visible along the whole chain of ancestors, and drawn last.
 TEST(SceneInspector, TheTopmostVisibleNodeOfANameIsFound) {
     testing_support::Headless app(testing_support::Backend::Null);
@@ -206,4 +239,22 @@ TEST(SceneInspector, TheTopmostVisibleNodeOfANameIsFound) {
     auto c = shell::centreOf(*low);
     EXPECT_FLOAT_EQ(c.x, 250);
     EXPECT_FLOAT_EQ(c.y, 350);
+}
+
+// A signal (the interrupt flag) ends even a day-long wait at once, as a failed run.
+TEST(ScriptRunner, AnInterruptEndsALongWaitAtOnce) {
+    testing_support::Headless app(testing_support::Backend::Null);
+    std::atomic<bool> interrupted{false};
+    int frames = 0;
+    std::ostringstream out, err;
+    shell::ScriptRunner runner(
+        [&] {
+            if (++frames == 10) interrupted = true;
+        },
+        out, err);
+    runner.setInterruptFlag(&interrupted);
+    EXPECT_EQ(runner.run("wait 86400\necho after\n"), shell::ScriptRunner::FAILED);
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(err.str(), "script:1: interrupted\n");
+    EXPECT_EQ(out.str(), "");
 }

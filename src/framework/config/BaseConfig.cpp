@@ -3,6 +3,7 @@
 #include "src/framework/config/BaseConfig.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/functions.h"
 
@@ -44,14 +45,39 @@ std::shared_ptr<const Value> BaseConfig::loadTable(const std::string& path) {
         ASSERT("<BaseConfig>: no configuration table at " + path, DEBUG_ERROR);
         return nullptr;
     }
-    Value parsed = Value::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) {
+    std::string error;
+    auto parsed = parseTable(*text, error);
+    if (!parsed) {
+        // A broken table is a broken asset: named on the console in every mode.
+        engine::warn("configuration table " + path + ": " + error);
         ASSERT("<BaseConfig>: the configuration table " + path + " is no JSON map or list", DEBUG_ERROR);
         return nullptr;
     }
-    auto table = std::make_shared<const Value>(std::move(parsed));
+    auto table = std::make_shared<const Value>(std::move(*parsed));
     tables()[path] = table;
     return table;
+}
+
+std::optional<Value> BaseConfig::parseTable(const std::string& text, std::string& error) {
+    // Copies and comparisons of values recurse, so a table nested without end would overflow the
+    // stack later: the parser refuses it at once.
+    bool tooDeep = false;
+    Value parsed = Value::parse(
+        text,
+        [&tooDeep](int depth, Value::parse_event_t, Value&) {
+            if (depth > MAX_TABLE_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep)
+        error = "nested deeper than " + std::to_string(MAX_TABLE_DEPTH) + " levels";
+    else if (parsed.is_discarded())
+        error = "not valid JSON (or a number beyond a double)";
+    else if (!parsed.is_object() && !parsed.is_array())
+        error = "neither a JSON map nor a list";
+    else
+        return parsed;
+    return std::nullopt;
 }
 
 void BaseConfig::clearTables() {

@@ -6,6 +6,7 @@
 #include "src/framework/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ class BaseConfig : public Class<"BaseConfig"> {
     static std::shared_ptr<const Value> loadTable(const std::string& path);
     /// Forgets every table read or registered.
     static void clearTables();
+    /// Tables nest maps and lists at most this deep.
+    static constexpr int MAX_TABLE_DEPTH = 64;
+    /// Reads a table's JSON text: a map or a list nested at most MAX_TABLE_DEPTH deep, else nothing
+    /// and the reason in `error`.
+    static std::optional<Value> parseTable(const std::string& text, std::string& error);
 
   protected:
     /// Fills the instance from the entry of sid (the algorithm of make).

@@ -9,6 +9,9 @@
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 
+#include "engine/base/Log.h"
+
+#include <set>
 #include <unordered_map>
 
 using namespace engine;
@@ -39,6 +42,14 @@ ui::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root, const std::opti
     NodePtr node = root ? root->findDescendantByName(*name) : nullptr;
     auto w = std::dynamic_pointer_cast<ui::Widget>(node);
     if (!w) {
+        // A panel that lacks a widget the game uses is a broken asset: say so on the console in every
+        // mode, once per widget and panel, as its part of the game silently does nothing.
+        if (root) {
+            static std::set<std::string> told;
+            std::string where = root->getName().empty() ? "a panel" : "'" + root->getName() + "'";
+            if (told.insert(where + '/' + *name).second)
+                engine::warn(where + " has no widget '" + *name + "' that the game looks up");
+        }
         ASSERT(std::string("<") + cls + "> can not getChildByName with " + *name, DEBUG_ERROR, true);
         return nullptr;
     }

@@ -178,6 +178,12 @@ TEST_F(ArmatureTest, AMalformedFileWarnsNamingItAndRegistersNothing) {
         {"opacity as text", head + R"({"name":"x","bones":[{"name":"b","opacity":"full"}]}]})"},
         {"zero duration",
          head + R"({"name":"x","bones":[{"name":"b"}],"movements":[{"name":"m","duration":0}]}]})"},
+        // Numbers no double holds, or no float: the file is unreadable, never a crash or a hang.
+        {"a number beyond a double", head + R"({"name":"x","bones":[{"name":"b","x":1e999}]}]})"},
+        {"a number beyond a float", head + R"({"name":"x","bones":[{"name":"b","x":1e300}]}]})"},
+        {"an anchor beyond a float",
+         head + R"({"name":"x","bones":[{"name":"b","display":{"frame":"f","anchor":[1e300,0]}}]}]})"},
+        {"a z beyond an int", head + R"({"name":"x","bones":[{"name":"b","z":99999999999}]}]})"},
     };
     int i = 0;
     for (const Case& c : cases) {

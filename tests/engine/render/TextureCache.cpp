@@ -5,6 +5,8 @@
 
 #include "RenderTestUtil.h"
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace engine;
@@ -175,4 +177,43 @@ TEST_F(HeadlessTest, TheMemoryReportListsEveryTextureAndTheTotal) {
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().getTextureInfos().size(), 2u);
     EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 16 * 16 * 2);
+}
+
+// A JPEG cut short still decodes (the missing part grey), so the cache says it is damaged, on both
+// the direct and the background path; a whole one loads without a word.
+TEST_F(HeadlessTest, ATruncatedJpegLoadsWithAWarningNamingIt) {
+    std::ifstream in(std::string(PIPPALO_SOURCE_DIR) + "/res/images/Background.jpg", std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/whole.jpg", cut = dir + "/cut.jpg";
+    std::ofstream(good, std::ios::binary) << whole;
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+
+    EXPECT_NE(cache().addImage(good), nullptr);
+    EXPECT_TRUE(app.warnings().empty()) << app.warnings()[0];
+    EXPECT_NE(cache().addImage(cut), nullptr);
+    ASSERT_EQ(app.warnings().size(), 1u);
+    EXPECT_NE(app.warnings()[0].find(cut + " is truncated"), std::string::npos) << app.warnings()[0];
+
+    cache().removeAllTextures();
+    bool called = false;
+    cache().addImageAsync(cut, [&](TexturePtr t) { called = t != nullptr; });
+    cache().waitForAsync();
+    app.step();
+    EXPECT_TRUE(called);
+    ASSERT_EQ(app.warnings().size(), 2u);
+    EXPECT_NE(app.warnings()[1].find(cut + " is truncated"), std::string::npos) << app.warnings()[1];
+}
+
+// Finished decodes reach the game before whatever was posted after they were asked for, however
+// fast the worker was: a headless run sees the same order on any machine.
+TEST_F(HeadlessTest, FinishedDecodesComeFirstInTheOrderAskedWhateverTheWorkersTiming) {
+    std::vector<std::string> seen;
+    cache().addImageAsync(kRed16, [&](TexturePtr) { seen.push_back("red"); });
+    Director::getInstance()->post([&] { seen.push_back("posted"); });
+    cache().addImageAsync(kQuad, [&](TexturePtr) { seen.push_back("quad"); });
+    cache().waitForAsync();
+    app.step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"red", "quad", "posted"}));
 }

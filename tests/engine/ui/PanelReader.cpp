@@ -98,3 +98,50 @@ TEST_F(UiTest, PanelReaderSkipsUnknownWidgetsAndKeepsGoingOnMissingImages) {
               nullptr);
     EXPECT_EQ(PanelReader::loadFromString("[1, 2]", "c.json"), nullptr);
 }
+
+// Numbers no double holds make the file unreadable; numbers beyond 1e9 or outside a field's range warn
+// and take the default; nesting deeper than the reader allows is cut off with a warning.
+TEST_F(UiTest, OutOfRangeNumbersAndDeepNestingWarnAndNeverCrash) {
+    EXPECT_EQ(
+        PanelReader::loadFromString(R"({"designSize": [1e999, 1], "root": {"type": "Layout"}})", "huge.json"),
+        nullptr);
+    EXPECT_TRUE(warned("panel huge.json: unreadable JSON"));
+
+    auto root = PanelReader::loadFromString(R"({
+      "designSize": [320, 480],
+      "root": {"type": "Layout", "children": [
+        {"type": "Button", "name": "btn_far", "tag": 1e300, "zOrder": -1e30, "position": [1e300, 5]},
+        {"type": "ListView", "name": "list", "direction": 1e20, "gravity": -7},
+        {"type": "TextField", "name": "field", "maxLength": 1e12, "inputMode": 9.5e9}
+      ]}
+    })",
+                                            "far.json");
+    ASSERT_NE(root, nullptr);
+    auto far = root->getWidgetByName("btn_far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->getTag(), -1);
+    EXPECT_EQ(far->getLocalZOrder(), 0);
+    EXPECT_EQ(far->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(warned("widget 'btn_far': 'tag' is out of range"));
+    EXPECT_TRUE(warned("widget 'btn_far': 'position' must be a list of 2 numbers"));
+    EXPECT_TRUE(warned("widget 'list': 'direction' is out of range"));
+    EXPECT_TRUE(warned("widget 'list': 'gravity' must be 0 to 5"));
+    EXPECT_TRUE(warned("widget 'field': 'maxLength' is out of range"));
+
+    // 100,000 levels, built only down to the limit.
+    std::string deep;
+    const int levels = 100000;
+    for (int i = 0; i < levels; ++i)
+        deep += R"({"type": "Node", "name": "n", "children": [)";
+    deep += R"({"type": "Node", "name": "bottom"})";
+    for (int i = 0; i < levels; ++i)
+        deep += "]}";
+    auto nested = PanelReader::loadFromString(
+        R"({"designSize": [1, 1], "root": {"type": "Layout", "children": [)" + deep + "]}}", "deep.json");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_TRUE(warned("panel deep.json, widget 'n': widgets nest deeper than 64 levels"));
+    int depth = 0;
+    for (engine::Node* n = nested.get(); !n->getChildren().empty(); n = n->getChildren().front().get())
+        ++depth;
+    EXPECT_EQ(depth, 64);
+}

@@ -2,6 +2,7 @@
 #include "src/framework/config/BaseConfig.h"
 #include "common/SystemFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,39 @@ TEST_F(ConfigTest, ATableFileIsReadOnceAndBrokenOnesGiveNothing) {
     FileConfig::fileName() = bad;
     EXPECT_TRUE(BaseConfig::make<FileConfig>(7).empty());
     EXPECT_TRUE(BaseConfig::getAllConfig<FileConfig>().empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A table nested without end, or holding a number beyond a double, is refused as a whole and named on
+// the console, never read into values that later overflow the stack.
+TEST_F(ConfigTest, TooDeepOrOutOfRangeTablesAreRefusedNamingTheFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("pippalo-config-deep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string deep = (dir / "deep.json").string(), huge = (dir / "huge.json").string(),
+                fine = (dir / "fine.json").string();
+    std::string nested = R"({"7": {"sid": 7, "name": "deep", "more": )";
+    for (int i = 0; i < 100000; ++i)
+        nested += "[";
+    for (int i = 0; i < 100000; ++i)
+        nested += "]";
+    std::ofstream(deep) << nested << "}}";
+    std::ofstream(huge) << R"({"7": {"sid": 7, "name": "huge", "size": 1e999}})";
+    std::string limit = R"({"7": {"sid": 7, "name": "fine", "more": )";
+    for (int i = 0; i < BaseConfig::MAX_TABLE_DEPTH - 2; ++i)
+        limit += "[";
+    for (int i = 0; i < BaseConfig::MAX_TABLE_DEPTH - 2; ++i)
+        limit += "]";
+    std::ofstream(fine) << limit << "}}";
+    for (const auto& [path, why] : {std::pair{deep, "nested deeper than 64 levels"},
+                                    std::pair{huge, "not valid JSON (or a number beyond a double)"}}) {
+        FileConfig::fileName() = path;
+        EXPECT_TRUE(BaseConfig::make<FileConfig>(7).empty());
+        EXPECT_TRUE(std::any_of(app.warnings().begin(), app.warnings().end(), [&](const std::string& w) {
+            return w == "configuration table " + path + ": " + why;
+        })) << path;
+    }
+    FileConfig::fileName() = fine;
+    EXPECT_EQ(BaseConfig::make<FileConfig>(7).getName(), "fine");
     std::filesystem::remove_all(dir);
 }
 

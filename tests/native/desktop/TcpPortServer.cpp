@@ -4,9 +4,12 @@
 
 #include "common/Headless.h"
 #include "native/LoopbackServer.h"
+#include "native/NativeLog.h"
 #include "native/NativeTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 using native::ByteBuffer;
 using native::desktop::TcpPortServer;
@@ -19,7 +22,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 /// A game server: port 1 answers the payload reversed, port 2 never answers, port 3 answers with a
-/// broken frame, port 4 answers twice. Every frame received is recorded.
+/// broken frame, port 4 answers twice, port 5 floods 100,000 tiny frames nothing asked for and then
+/// answers, port 6 does the same with 64 frames of 1 MiB. Every frame received is recorded.
 class GameServer {
   public:
     struct Frame {
@@ -48,6 +52,13 @@ class GameServer {
                       LoopbackServer::writeAll(fd, std::string("\0\0\0\1\4", 5));
                   else if (f.port == 4)
                       LoopbackServer::writeAll(fd, wire + wire);
+                  else if (f.port == 5 || f.port == 6) {
+                      auto one = native::encodeFrame(4, 9, Bytes(f.port == 5 ? 1 : 1 << 20, 7));
+                      std::string flood;
+                      for (int i = 0; i < (f.port == 5 ? 100000 : 64); ++i)
+                          flood.append(one.begin(), one.end());
+                      LoopbackServer::writeAll(fd, flood + wire);
+                  }
               }
           }) {}
     int port() const { return server_.port(); }
@@ -171,4 +182,36 @@ TEST_F(TcpPortServerTest, KindAndPortOutOfRangeSendNothing) {
     EXPECT_EQ(warnings_.count("does not fit a frame"), 3);
     pumpFor(0.1);
     EXPECT_EQ(server_.connections(), 0);
+}
+
+// A flood of frames nothing asked for is read frame by frame (never held whole) and logged in a few
+// lines; the answer behind it still arrives.
+TEST_F(TcpPortServerTest, AFloodOfUnaskedFramesIsLoggedInAFewLinesAndTheReplyStillComes) {
+    std::vector<std::string> logged;
+    std::mutex m;
+    native::setLogSink([&](const std::string& line) {
+        std::lock_guard lock(m);
+        logged.push_back(line);
+    });
+    {
+        TcpPortServer client("127.0.0.1", server_.port());
+        std::vector<Bytes> replies;
+        send(client, 5, {1, 2}, &replies);
+        ASSERT_TRUE(pumpUntil([&] { return replies.size() == 1; }));
+        EXPECT_EQ(replies[0], (Bytes{2, 1}));
+        send(client, 6, {3, 4}, &replies);
+        ASSERT_TRUE(pumpUntil([&] { return replies.size() == 2; }));
+        EXPECT_EQ(replies[1], (Bytes{4, 3}));
+    }
+    native::setLogSink({});
+    int drops = 0;
+    bool summary = false;
+    for (auto& l : logged) {
+        if (l.find("nothing waits for was dropped") != std::string::npos) ++drops;
+        if (l.find("100000 frames that nothing waited for dropped so far") != std::string::npos)
+            summary = true;
+    }
+    EXPECT_EQ(drops, 5);
+    EXPECT_TRUE(summary);
+    EXPECT_LT(logged.size(), 20u);
 }
