@@ -18,14 +18,14 @@
 #include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
-#include "shell/AutoPlayer.h"
+#include "shell/qa/AutoPlayer.h"
 #include "shell/BackControl.h"
 #include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
-#include "shell/ScriptRunner.h"
+#include "shell/qa/ScriptRunner.h"
 #include "shell/SystemMain.h"
 
 #include <atomic>

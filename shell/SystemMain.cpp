@@ -1,7 +1,7 @@
 // Starts the system through its own main; its scenes and the shell's demo share display's registry.
 #include "shell/SystemMain.h"
 
-#include "shell/DemoScene.h"
+#include "shell/qa/DemoScene.h"
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
 #include "src/main.h"

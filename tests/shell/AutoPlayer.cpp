@@ -2,7 +2,7 @@
 // and the menus to a result and scores far above a game left alone; with no energy it buys a refill
 // when the coins allow (taking owned props along) and stops with a message when they do not. The same
 // command plays the same game, whatever the number of drawing threads.
-#include "shell/AutoPlayer.h"
+#include "shell/qa/AutoPlayer.h"
 
 #include "common/Headless.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,6 @@
 // The QA script runner, end to end through the executable's entry on the demo scene: a passing
 // script, a failing check with its line, malformed scripts; and the node look-up it relies on.
-#include "shell/ScriptRunner.h"
+#include "shell/qa/ScriptRunner.h"
 
 #include "common/Headless.h"
 #include "engine/scene/Layer.h"

@@ -1,5 +1,5 @@
 // The demo board. Buttons act when a touch that began on them ends on them, as the game's do.
-#include "shell/DemoScene.h"
+#include "shell/qa/DemoScene.h"
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"

@@ -1,5 +1,5 @@
 // Touches of scripts use one finger (id 0), like the desktop's mouse.
-#include "shell/ScriptRunner.h"
+#include "shell/qa/ScriptRunner.h"
 
 #include "engine/core/Director.h"
 #include "native/Clock.h"

@@ -1,8 +1,9 @@
 // The demo player's eyes are the scene tree (node names, frames, positions, visibility) and its hand
 // is finger 0 of the event dispatcher, exactly what a person at the window has.
-#include "shell/AutoPlayer.h"
+#include "shell/qa/AutoPlayer.h"
 
 #include "engine/core/Director.h"
+#include "shell/ResultReader.h"
 #include "shell/SceneInspector.h"
 #include "src/framework/display.h"
 #include "src/ui/scene/SceneNames.h"
@@ -217,9 +218,11 @@ void AutoPlayer::finish() {
 
 void AutoPlayer::readResult(Node* panel) {
     Result r;
-    r.score = visibleNamed(panel, "label_score") ? visibleNamed(panel, "label_score")->getInspectText() : "?";
-    r.combo = visibleNamed(panel, "label_combo") ? visibleNamed(panel, "label_combo")->getInspectText() : "?";
-    r.coin = visibleNamed(panel, "label_coin") ? visibleNamed(panel, "label_coin")->getInspectText() : "?";
+    if (auto shown = readShownResult(panel)) {
+        r.score = shown->score;
+        r.combo = shown->combo;
+        r.coin = shown->coin;
+    }
     r.seconds = time_ - gameSince_;
     r.at = time_;
     results_.push_back(r);
