@@ -214,14 +214,18 @@ bool GameSession::openWindow() {
     WindowOptions wo;
     wo.title = "Pippalo";
     wo.fullscreen = o_.fullscreen;
-    std::string why;
-    std::unique_ptr<WindowRenderer> w = platform::openGameWindow(Size(640, float(o_.height)), wo, why);
+    wo.drawing = o_.renderer == RendererChoice::Sdl      ? WindowDrawing::Sdl
+                 : o_.renderer == RendererChoice::Engine ? WindowDrawing::Engine
+                                                         : WindowDrawing::Auto;
+    std::string why, chosen;
+    std::unique_ptr<WindowRenderer> w = platform::openGameWindow(Size(640, float(o_.height)), wo, why, &chosen);
     if (!w) {
         err_ << "pippalo: no display found (" << why << "); run with --headless to play without a window.\n";
         return false;
     }
+    out_ << "renderer: " << chosen << '\n';
     window_ = w.get();
-    Director::getInstance()->setRenderer(std::move(w));
+    Director::getInstance()->setRenderer(WindowRenderer::asRenderer(std::move(w)));
     return true;
 }
 

@@ -31,6 +31,9 @@ std::string usageText() {
            "malformed\n"
            "  --sandbox-store        purchases succeed after 1 s, for trying the flow\n"
            "  --fullscreen           start in full screen (F11 toggles)\n"
+           "  --renderer auto|sdl|engine  what draws the window: SDL's renderer, the engine's own\n"
+           "                         rasterizer, or (auto, the default) SDL's only where it has a\n"
+           "                         hardware renderer that is not a software rasteriser\n"
            "  --server HOST:PORT     the game server (default 127.0.0.1:7770)\n"
            "  --autoplay             the demo player plays from the title on (agrees to the terms, buys\n"
            "                         energy when coins allow) and prints each game's result\n"
@@ -107,6 +110,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
              return "";
          }},
         {"--data-dir", path(o.dataDir, "must name a folder")},
+        {"--renderer",
+         [&](const std::string& v) -> std::string {
+             if (v == "auto") o.renderer = RendererChoice::Auto;
+             else if (v == "sdl") o.renderer = RendererChoice::Sdl;
+             else if (v == "engine") o.renderer = RendererChoice::Engine;
+             else return "must be auto, sdl or engine";
+             return "";
+         }},
         {"--clock",
          [&](const std::string& v) -> std::string {
              auto e = wholeNumber(v, 0, MAX_CLOCK);

@@ -8,6 +8,9 @@
 
 namespace shell {
 
+/// Which renderer draws the window: picked from what SDL offers, SDL's, or the engine's own.
+enum class RendererChoice { Auto, Sdl, Engine };
+
 /// Everything the command line can ask for.
 struct Options {
     bool help = false;
@@ -31,6 +34,7 @@ struct Options {
     std::string script;
     bool sandboxStore = false;
     bool fullscreen = false;
+    RendererChoice renderer = RendererChoice::Auto;
     /// The game server as HOST:PORT (empty: the default).
     std::string server;
     /// The demo player plays.

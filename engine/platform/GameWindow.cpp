@@ -17,7 +17,8 @@ bool isSet(const char* name) {
 }
 } // namespace
 
-std::unique_ptr<WindowRenderer> openGameWindow(Size design, const WindowOptions& options, std::string& whyNot) {
+std::unique_ptr<WindowRenderer> openGameWindow(Size design, const WindowOptions& options, std::string& whyNot,
+                                               std::string* chosen) {
     const bool explicitDriver = isSet("SDL_VIDEODRIVER");
     whyNot.clear();
     if (!explicitDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
@@ -29,7 +30,7 @@ std::unique_ptr<WindowRenderer> openGameWindow(Size design, const WindowOptions&
         whyNot += (whyNot.empty() ? "" : "; ") + line;
     });
     if (!explicitDriver && !isSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    std::unique_ptr<WindowRenderer> w = createWindowRenderer(design, options);
+    std::unique_ptr<WindowRenderer> w = createWindowRenderer(design, options, chosen);
     setWarningSink({});
     if (w && !explicitDriver) {
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

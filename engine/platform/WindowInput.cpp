@@ -2,7 +2,7 @@
 // SDL is given no logical size, so it rewrites none of them and the letterbox maps each once.
 #include "engine/platform/WindowInput.h"
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowRenderer.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 #include "engine/platform/WindowLoop.h"
 
 #include "engine/core/Director.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowRenderer.h"
 
 #include <SDL.h>
 

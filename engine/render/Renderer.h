@@ -94,16 +94,25 @@ std::unique_ptr<Renderer> createOffscreenRenderer(Size designSize, int threads =
 /// renderer shows, to compare the two backends.
 std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize);
 
+/// What draws a window: SDL's renderer, the engine's own rasterizer, or (Auto) SDL's only where it
+/// has a hardware renderer that is not a software rasteriser.
+enum class WindowDrawing { Auto, Sdl, Engine };
+
 /// Options of a window renderer.
 struct WindowOptions {
     std::string title = "Window";
     int scale = 1;            ///< initial window size as a multiple... of half the design size when 0
     bool fullscreen = false;
-    bool software = true;     ///< software rendering (fast on machines without a GPU)
+    WindowDrawing drawing = WindowDrawing::Auto;
+    /// SDL's software renderer rather than an accelerated one (set from what SDL offers when the
+    /// window is created through createWindowRenderer).
+    bool software = true;
 };
 class WindowRenderer;
-/// A renderer that letterboxes the design size into a resizable window; null (with a warning) when no
-/// window can be opened.
-std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options);
+/// A renderer that letterboxes the design size into a resizable window, drawn as `options.drawing`
+/// picks; null (with a warning) when no window can be opened. `why` (when given) says which
+/// renderer was picked and why.
+std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options,
+                                                     std::string* why = nullptr);
 
 } // namespace engine

@@ -374,50 +374,26 @@ void SdlSurfaceRenderer::endFrame() { SDL_RenderPresent(renderer_); }
 
 // --- window ---
 
-WindowRenderer::WindowRenderer(Size design, const WindowOptions& o) : SdlRenderer(design) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        warn(std::string("no display: ") + SDL_GetError());
-        return;
-    }
-    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_DisplayMode dm;
-    int w = int(design.width), h = int(design.height);
-    if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0 && h > dm.h * 9 / 10) {
-        // Fit the window on screen, keeping the design's aspect.
-        float s = float(dm.h) * 0.85f / float(h);
-        w = int(float(w) * s);
-        h = int(float(h) * s);
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        warn(std::string("could not open a window: ") + SDL_GetError());
-        return;
-    }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (!r) r = SDL_CreateRenderer(window_, -1, 0);
-    if (!r) {
-        warn(std::string("could not create a renderer: ") + SDL_GetError());
-        return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+SdlWindowRenderer::SdlWindowRenderer(Size design, const WindowOptions& o) : SdlRenderer(design) {
+    windowDesign_ = design;
+    window_ = openWindow(design, o);
+    if (!window_) return;
+    output_ = createSdlRenderer(window_, o);
     // No SDL logical size: with one set, SDL rewrites mouse and finger events itself, and the
     // letterbox would have two owners. The frame's viewport and scale come from letterbox().
-    adopt(r);
+    if (output_) adopt(output_);
 }
 
-WindowRenderer::~WindowRenderer() {
+SdlWindowRenderer::~SdlWindowRenderer() {
     if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         if (current() == this) g_current = nullptr;
         ++g_generation;
     }
-    if (window_) SDL_DestroyWindow(window_);
+    closeWindow();
 }
 
-void WindowRenderer::beginFrame(Color4B clear) {
+void SdlWindowRenderer::beginFrame(Color4B clear) {
     // Only a scale goes to SDL: with a viewport or a logical size, SDL would rewrite (and clamp) the
     // finger events itself. The letterbox's offset moves what is drawn instead.
     platform::Letterbox box = letterbox();
@@ -427,34 +403,10 @@ void WindowRenderer::beginFrame(Color4B clear) {
     SdlRenderer::beginFrame(clear);
 }
 
-void WindowRenderer::endFrame() { SDL_RenderPresent(renderer_); }
-
-platform::Letterbox WindowRenderer::letterbox() const {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = ww, dh = wh;
-    return platform::Letterbox::fit(design_, ww, wh, dw, dh);
-}
-
-void WindowRenderer::toggleFullscreen() {
-    if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-bool WindowRenderer::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+void SdlWindowRenderer::endFrame() { SDL_RenderPresent(renderer_); }
 
 std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize) {
     return std::make_unique<SdlSurfaceRenderer>(designSize);
-}
-
-std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options) {
-    auto w = std::make_unique<WindowRenderer>(designSize, options);
-    if (!w->ok()) return nullptr;
-    return w;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/platform/Letterbox.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowRenderer.h"
 
 #include <vector>
 
@@ -76,23 +77,16 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-/// A resizable window showing the design size letterboxed.
-class WindowRenderer : public SdlRenderer {
+/// A window drawn by SDL's renderer.
+class SdlWindowRenderer : public SdlRenderer, public WindowRenderer {
 public:
-    WindowRenderer(Size design, const WindowOptions& options);
-    ~WindowRenderer() override;
+    SdlWindowRenderer(Size design, const WindowOptions& options);
+    ~SdlWindowRenderer() override;
     bool ok() const { return window_ && renderer_; }
+    Renderer& renderer() override { return *this; }
+    const char* kind() const override { return "sdl"; }
     void beginFrame(Color4B clear) override;
     void endFrame() override;
-    void toggleFullscreen();
-    bool isFullscreen() const;
-    /// Where the design area sits in the window as it is now: what is drawn and what input maps to.
-    platform::Letterbox letterbox() const;
-    SDL_Window* window() const { return window_; }
-    uint32_t windowId() const;
-
-private:
-    SDL_Window* window_ = nullptr;
 };
 
 } // namespace engine

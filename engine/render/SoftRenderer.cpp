@@ -74,6 +74,20 @@ SoftRenderer::SoftRenderer(Size design, int threads)
     applyClip();
 }
 
+void SoftRenderer::setScreenScale(float scale) {
+    scale = std::clamp(scale, 0.05f, 8.f);
+    const int w = std::max(1, int(std::lround(design_.width * scale)));
+    const int h = std::max(1, int(std::lround(design_.height * scale)));
+    screenScale_ = scale;
+    if (w == screen_->width && h == screen_->height) return;
+    const bool onScreen = targetImage_ == screen_;
+    ops_.clear();
+    corners_.clear();
+    screen_ = std::make_shared<raster::Image>(w, h);
+    if (onScreen) targetImage_ = screen_;
+    applyClip();
+}
+
 void SoftRenderer::beginFrame(Color4B clearColor) {
     setRenderTarget(nullptr);
     flush();
@@ -146,12 +160,13 @@ void SoftRenderer::recordPolygon(const raster::Corner* c, int count,
 }
 
 void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource, Size size,
-                               const AffineTransform& m, Color4B color, BlendMode blend, bool flipX,
+                               const AffineTransform& placed, Color4B color, BlendMode blend, bool flipX,
                                bool flipY) {
     if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     std::shared_ptr<raster::Image> img = tex.getRasterImage();
     if (!img || img == targetImage_) return;
     ++drawCalls_;
+    const AffineTransform m = AffineTransform::scaling(unit(), unit()) * placed;
     const raster::Blend mode = toRaster(blend);
     const raster::Pixel tint = raster::premultiply(color);
     const float H = targetHeight();
@@ -194,9 +209,10 @@ void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource
     recordPolygon(q, 4, std::move(img), texels, mode);
 }
 
-void SoftRenderer::drawSolidRect(Size size, const AffineTransform& m, Color4B color, BlendMode blend) {
+void SoftRenderer::drawSolidRect(Size size, const AffineTransform& placed, Color4B color, BlendMode blend) {
     if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     ++drawCalls_;
+    const AffineTransform m = AffineTransform::scaling(unit(), unit()) * placed;
     const float H = targetHeight();
     const raster::Blend mode = toRaster(blend);
     const raster::Pixel c = raster::premultiply(color);
@@ -222,12 +238,13 @@ void SoftRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* t
     const float tw = img ? float(img->width) : 0, th = img ? float(img->height) : 0;
     const raster::IRect texels{0, 0, img ? img->width : 0, img ? img->height : 0};
     const raster::Blend mode = toRaster(blend);
+    const float u = unit();
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
         raster::Corner t[3];
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + size_t(k)];
             t[k] =
-                raster::Corner{v.pos.x, H - v.pos.y, v.uv.x * tw, v.uv.y * th, raster::premultiply(v.color)};
+                raster::Corner{v.pos.x * u, H - v.pos.y * u, v.uv.x * tw, v.uv.y * th, raster::premultiply(v.color)};
         }
         recordPolygon(t, 3, img, texels, mode);
     }
@@ -284,10 +301,10 @@ void SoftRenderer::applyClip() {
         return;
     }
     const Rect& c = clips_.back();
-    const float H = targetHeight();
+    const float H = targetHeight(), k = unit();
     auto px = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
-    clip_ = raster::IRect{px(std::floor(c.getMinX())), px(std::floor(H - c.getMaxY())),
-                          px(std::ceil(c.getMaxX())), px(std::ceil(H - c.getMinY()))}
+    clip_ = raster::IRect{px(std::floor(c.getMinX() * k)), px(std::floor(H - c.getMaxY() * k)),
+                          px(std::ceil(c.getMaxX() * k)), px(std::ceil(H - c.getMinY() * k))}
                 .intersect(targetBounds());
 }
 
@@ -337,14 +354,43 @@ void SoftRenderer::clear(Color4B color) {
 
 PixelImage SoftRenderer::readPixels() {
     if (!target_) settleClear(), flush();
+    const raster::Image& src = *screen_;
     PixelImage img;
-    img.width = screen_->width;
-    img.height = screen_->height;
+    img.width = int(std::lround(design_.width));
+    img.height = int(std::lround(design_.height));
     img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
     uint8_t* out = img.rgba.data();
-    for (raster::Pixel p : screen_->pixels) {
+    auto put = [&out](raster::Pixel p) {
         Color4B c = raster::unpremultiply(p);
         *out++ = c.r, *out++ = c.g, *out++ = c.b, *out++ = c.a;
+    };
+    if (src.width == img.width && src.height == img.height) {
+        for (raster::Pixel p : src.pixels)
+            put(p);
+        return img;
+    }
+    // Each design pixel is the mean of the screen pixels whose centres lie in it (premultiplied, so
+    // edges against transparency do not darken), or the nearest one when the screen is smaller.
+    const float kx = float(src.width) / float(img.width), ky = float(src.height) / float(img.height);
+    auto span = [](int i, float k, int limit) {
+        int a = int(std::ceil(float(i) * k - 0.5f)), b = int(std::ceil(float(i + 1) * k - 0.5f));
+        if (b <= a) a = int(std::floor((float(i) + 0.5f) * k)), b = a + 1;
+        return std::pair<int, int>{std::clamp(a, 0, limit - 1), std::clamp(b, 1, limit)};
+    };
+    for (int y = 0; y < img.height; ++y) {
+        const auto [y0, y1] = span(y, ky, src.height);
+        for (int x = 0; x < img.width; ++x) {
+            const auto [x0, x1] = span(x, kx, src.width);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const raster::Pixel p = src.row(sy)[sx];
+                    sum[0] += p >> 24, sum[1] += (p >> 16) & 0xFF, sum[2] += (p >> 8) & 0xFF, sum[3] += p & 0xFF;
+                }
+            const uint32_t n = uint32_t((y1 - y0) * (x1 - x0)), half = n / 2;
+            put(((sum[0] + half) / n) << 24 | ((sum[1] + half) / n) << 16 | ((sum[2] + half) / n) << 8 |
+                ((sum[3] + half) / n));
+        }
     }
     return img;
 }

@@ -37,9 +37,19 @@ class SoftRenderer : public Renderer {
     void clear(Color4B color) override;
     PixelImage readPixels() override;
 
+    /// Screen pixels per design unit (1 unless set): the screen target is the design size times
+    /// this, while readPixels still gives the design size, averaged down. Takes effect at once, so
+    /// set it between frames.
+    void setScreenScale(float scale);
+    float screenScale() const { return screenScale_; }
+
     int threads() const { return workers_.threads(); }
     /// One thread per core this process may run on, at most four.
     static int defaultThreads();
+
+  protected:
+    /// The screen's pixels as last drawn.
+    const raster::Image& screen() const { return *screen_; }
 
   private:
     /// One recorded draw call, in target pixels.
@@ -63,6 +73,8 @@ class SoftRenderer : public Renderer {
         return raster::IRect{0, 0, targetImage_->width, targetImage_->height};
     }
     void applyClip();
+    /// Target pixels per design unit: the screen's scale, or 1 on a render texture.
+    float unit() const { return target_ ? 1.f : screenScale_; }
     /// A fill or a copy of the target pixels `r`, once the pending clear is settled; `replaces`
     /// says it hides every pixel below it.
     Op rectOp(Op::Kind kind, raster::Blend blend, const raster::IRect& r, raster::Pixel color, bool replaces);
@@ -77,6 +89,7 @@ class SoftRenderer : public Renderer {
     void settleClear(const raster::IRect* cover = nullptr);
 
     Size design_;
+    float screenScale_ = 1;
     std::shared_ptr<raster::Image> screen_;
     std::shared_ptr<raster::Image> targetImage_;
     Texture* target_ = nullptr;

@@ -13,7 +13,7 @@ TEST(Options, ValuesInBothSpellings) {
     auto p = parseOptions({"--height", "1136", "--headless", "--seconds=2.5", "--screenshot", "out.png",
                            "--data-dir=/tmp/d", "--debug", "--mem-report", "--clock", "1700000000",
                            "--sandbox-store", "--fullscreen", "--server", "example.com:9000", "--dump",
-                           "t.txt", "--draw-threads", "3"});
+                           "t.txt", "--draw-threads", "3", "--renderer", "engine"});
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& o = p.options;
     EXPECT_EQ(o.height, 1136);
@@ -25,11 +25,14 @@ TEST(Options, ValuesInBothSpellings) {
     EXPECT_EQ(o.server, "example.com:9000");
     EXPECT_EQ(o.dump, "t.txt");
     EXPECT_EQ(o.drawThreads, 3);
+    EXPECT_EQ(o.renderer, shell::RendererChoice::Engine);
+    EXPECT_EQ(parseOptions({"--renderer=sdl"}).options.renderer, shell::RendererChoice::Sdl);
 
     auto d = parseOptions({});
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.options.height, 960);
     EXPECT_FALSE(d.options.headless);
+    EXPECT_EQ(d.options.renderer, shell::RendererChoice::Auto);
     EXPECT_TRUE(parseOptions({"--script", "a.txt"}).options.headless) << "scripts run headless";
 }
 
@@ -56,6 +59,8 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         {{"--clock", "253402300800"}, "--clock must be a whole number"},
         {{"--draw-threads", "0"}, "--draw-threads must be a whole number of threads from 1 to 16"},
         {{"--draw-threads", "17"}, "--draw-threads must be"},
+        {{"--renderer", "gl"}, "--renderer must be auto, sdl or engine"},
+        {{"--renderer"}, "--renderer needs a value"},
         {{"--dump="}, "--dump must name a file"},
         {{"--screenshot="}, "--screenshot must name a file"},
         {{"--script"}, "--script needs a value"},

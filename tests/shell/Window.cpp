@@ -13,6 +13,7 @@
 #include "src/ui/control/propControl.h"
 #include "src/ui/scene/main/PropScene.h"
 #include "src/ui/scene/main/mainScene.h"
+#include "engine/render/SoftWindowRenderer.h"
 
 #include <cmath>
 
@@ -58,12 +59,23 @@ struct WindowSize {
 
 void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.name << ' ' << s.w << 'x' << s.h; }
 
-class EveryWindowSize : public ::testing::TestWithParam<WindowSize> {};
+/// Options that make the window draw with one renderer.
+std::function<void(shell::Options&)> drawnBy(shell::RendererChoice r) {
+    return [r](shell::Options& o) { o.renderer = r; };
+}
+
+const char* nameOf(shell::RendererChoice r) { return r == shell::RendererChoice::Sdl ? "Sdl" : "Engine"; }
+
+class EveryWindowSize : public ::testing::TestWithParam<std::tuple<WindowSize, shell::RendererChoice>> {};
 
 // Every control of the first launch, the options, the prop selection, the lucky draw and the game
-// answers a click at its drawn centre.
+// answers a click at its drawn centre, whichever renderer draws the window.
 TEST_P(EveryWindowSize, ClicksLandOnTheDrawnControls) {
-    WindowGame w(GetParam().w, GetParam().h);
+    const auto& [size, renderer] = GetParam();
+    WindowGame w(size.w, size.h, 960, drawnBy(renderer));
+    EXPECT_NE(w.out.str().find(std::string("renderer: ") + (renderer == shell::RendererChoice::Sdl ? "sdl (" : "engine (")),
+              std::string::npos)
+        << w.out.str();
     agreeToTerms(w);
 
     ASSERT_TRUE(w.click("btn_install"));
@@ -142,12 +154,55 @@ TEST(Window, RetireLeavesTheGameForThePropSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, EveryWindowSize,
-                         ::testing::Values(WindowSize{"DesignSize", 640, 960}, WindowSize{"Smaller", 400, 600},
-                                           WindowSize{"OneAndAHalf", 960, 1440},
-                                           WindowSize{"LetterboxedWide", 1200, 900},
-                                           WindowSize{"LetterboxedTall", 500, 1100},
-                                           WindowSize{"FullScreen", 0, 0}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         ::testing::Combine(::testing::Values(WindowSize{"DesignSize", 640, 960},
+                                                              WindowSize{"Smaller", 400, 600},
+                                                              WindowSize{"OneAndAHalf", 960, 1440},
+                                                              WindowSize{"LetterboxedWide", 1200, 900},
+                                                              WindowSize{"LetterboxedTall", 500, 1100},
+                                                              WindowSize{"FullScreen", 0, 0}),
+                                            ::testing::Values(shell::RendererChoice::Sdl,
+                                                              shell::RendererChoice::Engine)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + nameOf(std::get<1>(param.param));
+                         });
+
+// The engine's rasterizer in the window draws what it draws headless, at any window scale: the
+// window's screenshot (the design size) against the same frame drawn by the headless renderer,
+// within the tolerance the headless renderer keeps against SDL's.
+TEST(Window, TheEngineRendererShowsTheHeadlessPictureAtEveryScale) {
+    for (const WindowSize& size : {WindowSize{"DesignSize", 640, 960}, WindowSize{"OneAndAHalf", 960, 1440},
+                                   WindowSize{"Double", 1280, 1920}, WindowSize{"LetterboxedWide", 1200, 900}}) {
+        SCOPED_TRACE(size.name);
+        WindowGame w(size.w, size.h, 960, drawnBy(shell::RendererChoice::Engine));
+        agreeToTerms(w);
+        ASSERT_TRUE(w.waitFor("btn_play"));
+        w.frames(30);
+        auto* window = dynamic_cast<engine::SoftWindowRenderer*>(engine::Director::getInstance()->getRenderer());
+        ASSERT_TRUE(window);
+        EXPECT_FLOAT_EQ(window->screenScale(), std::min(window->letterbox().scale, 2.f)) << "drawn at the window's size";
+        const engine::PixelImage shown = window->readPixels();
+
+        engine::SoftRenderer headless(engine::Size(640, 960), 1);
+        headless.beginFrame(engine::Director::getInstance()->getClearColor());
+        engine::DrawContext ctx;
+        ctx.renderer = &headless;
+        w.scene()->visit(ctx);
+        headless.endFrame();
+        const engine::PixelImage want = headless.readPixels();
+
+        ASSERT_EQ(shown.width, 640);
+        ASSERT_EQ(shown.height, 960);
+        ASSERT_EQ(shown.rgba.size(), want.rgba.size());
+        size_t close = 0, total = want.rgba.size() / 4;
+        for (size_t i = 0; i < total; ++i) {
+            bool same = true;
+            for (size_t c = 0; c < 3; ++c)
+                same = same && std::abs(int(shown.rgba[i * 4 + c]) - int(want.rgba[i * 4 + c])) <= 6;
+            close += same;
+        }
+        EXPECT_GT(double(close) / double(total), 0.97) << close << " of " << total << " pixels agree";
+    }
+}
 
 TEST(Window, AMouseSwipeReleasedOutsideTheWindowFlicksTheHeldBall) {
     WindowGame w(1200, 900);

@@ -68,7 +68,7 @@ engine::Node* WindowGame::waitFor(const std::string& name) {
 SDL_Point WindowGame::drawnAt(Vec2 design) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window(), &ww, &wh);
-    const float dw = 640, dh = float(loop().window().getDesignSize().height);
+    const float dw = 640, dh = float(loop().window().renderer().getDesignSize().height);
     float s = std::min(float(ww) / dw, float(wh) / dh);
     float left = (float(ww) - dw * s) / 2, top = (float(wh) - dh * s) / 2;
     return SDL_Point{int(left + design.x * s), int(top + (dh - design.y) * s)};

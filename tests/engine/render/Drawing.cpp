@@ -296,18 +296,25 @@ TEST_F(HeadlessTest, ARenderTextureKeepsWhatWasDrawnIntoItAndTheScreenKeepsItsCl
 TEST(WindowRenderer, AScreenshotOfAScaledWindowHasTheDesignSize) {
     testing_support::Headless app(testing_support::Backend::Null);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
-    // The design is taller than the dummy display, so the window opens scaled down.
-    auto w = createWindowRenderer(Size(640, 960), WindowOptions{});
-    if (!w) GTEST_SKIP() << "no window could be opened";
-    w->beginFrame(kBlue);
-    w->drawSolidRect(Size(100, 100), AffineTransform::translation(540, 860), kRed, BlendMode::Alpha);
-    w->endFrame();
-    PixelImage img = w->readPixels();
-    ASSERT_EQ(img.width, 640);
-    ASSERT_EQ(img.height, 960);
-    EXPECT_TRUE(testing_support::near(img.at(20, 20), kBlue, 8));
-    EXPECT_TRUE(testing_support::near(img.at(600, 920), kRed, 8));
-    EXPECT_TRUE(testing_support::near(img.at(500, 920), kBlue, 8));
-    w.reset();
+    for (WindowDrawing drawing : {WindowDrawing::Sdl, WindowDrawing::Engine}) {
+        SCOPED_TRACE(drawing == WindowDrawing::Sdl ? "sdl" : "engine");
+        // The design is taller than the dummy display, so the window opens scaled down.
+        WindowOptions o;
+        o.drawing = drawing;
+        std::string why;
+        auto w = createWindowRenderer(Size(640, 960), o, &why);
+        if (!w) GTEST_SKIP() << "no window could be opened";
+        EXPECT_EQ(why.rfind(drawing == WindowDrawing::Sdl ? "sdl (" : "engine (", 0), 0u) << why;
+        Renderer& r = w->renderer();
+        r.beginFrame(kBlue);
+        r.drawSolidRect(Size(100, 100), AffineTransform::translation(540, 860), kRed, BlendMode::Alpha);
+        r.endFrame();
+        PixelImage img = r.readPixels();
+        ASSERT_EQ(img.width, 640);
+        ASSERT_EQ(img.height, 960);
+        EXPECT_TRUE(testing_support::near(img.at(20, 20), kBlue, 8));
+        EXPECT_TRUE(testing_support::near(img.at(600, 920), kRed, 8));
+        EXPECT_TRUE(testing_support::near(img.at(500, 920), kBlue, 8));
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

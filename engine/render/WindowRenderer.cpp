@@ -1,0 +1,154 @@
+// The window shared by both window renderers: opening it, its letterbox and full screen, and the
+// start-up look at what SDL can draw with that picks one of them.
+#include "engine/render/WindowRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftWindowRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+WindowRenderer::~WindowRenderer() = default;
+
+std::unique_ptr<Renderer> WindowRenderer::asRenderer(std::unique_ptr<WindowRenderer> window) {
+    if (!window) return nullptr;
+    Renderer& r = window->renderer();
+    window.release(); // the Renderer is the same object, and now owns it
+    return std::unique_ptr<Renderer>(&r);
+}
+
+SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
+    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_DisplayMode dm;
+    int w = int(design.width), h = int(design.height);
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0 && h > dm.h * 9 / 10) {
+        // Fit the window on screen, keeping the design's aspect.
+        float s = float(dm.h) * 0.85f / float(h);
+        w = int(float(w) * s);
+        h = int(float(h) * s);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) warn(std::string("could not open a window: ") + SDL_GetError());
+    return window;
+}
+
+SDL_Renderer* WindowRenderer::createSdlRenderer(SDL_Window* window, const WindowOptions& o) {
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+    if (!r)
+        warn(std::string("could not create a renderer: ") + SDL_GetError());
+    else
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    return r;
+}
+
+void WindowRenderer::closeWindow() {
+    if (output_) SDL_DestroyRenderer(output_);
+    output_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+platform::Letterbox WindowRenderer::letterbox() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (!output_ || SDL_GetRendererOutputSize(output_, &dw, &dh) != 0) dw = ww, dh = wh;
+    return platform::Letterbox::fit(windowDesign_, ww, wh, dw, dh);
+}
+
+void WindowRenderer::toggleFullscreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowRenderer::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+uint32_t WindowRenderer::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+namespace {
+
+/// Whether an OpenGL renderer string names a rasteriser that runs on the CPU.
+bool isSoftwareGl(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader", "lavapipe"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+bool sdlHasHardwareRenderer(std::string& why) {
+    // A hidden window of its own: an OpenGL renderer would make SDL recreate the game's window.
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (!w) {
+        why = std::string("no window to try SDL's renderers on: ") + SDL_GetError();
+        return false;
+    }
+    bool hardware = false;
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info{};
+    if (!r || SDL_GetRendererInfo(r, &info) != 0) {
+        why = "SDL has no accelerated renderer";
+    } else if (!(info.flags & SDL_RENDERER_ACCELERATED) || std::string(info.name) == "software") {
+        why = std::string("SDL's renderer is its software one (") + info.name + ")";
+    } else if (std::string(info.name).rfind("opengl", 0) == 0) {
+        // The renderer's context is current: ask OpenGL what it runs on.
+        using GetString = const unsigned char* (*)(unsigned);
+        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* s = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
+        const std::string gl = s ? reinterpret_cast<const char*>(s) : "unknown";
+        hardware = !isSoftwareGl(gl);
+        why = std::string("SDL's ") + info.name + " renderer runs on " + gl +
+              (hardware ? "" : ", a software rasteriser");
+    } else {
+        hardware = true;
+        why = std::string("SDL's ") + info.name + " renderer is accelerated";
+    }
+    if (r) SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    return hardware;
+}
+
+std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options,
+                                                     std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        warn(std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::string found;
+    const bool hardware = sdlHasHardwareRenderer(found);
+    WindowOptions o = options;
+    o.software = !hardware;
+    bool useSdl = hardware;
+    std::string reason = found;
+    if (options.drawing != WindowDrawing::Auto) {
+        useSdl = options.drawing == WindowDrawing::Sdl;
+        reason = "--renderer " + std::string(useSdl ? "sdl" : "engine") + "; " + found;
+    }
+    std::unique_ptr<WindowRenderer> w;
+    if (useSdl) {
+        auto s = std::make_unique<SdlWindowRenderer>(designSize, o);
+        if (s->ok()) w = std::move(s);
+    } else {
+        auto s = std::make_unique<SoftWindowRenderer>(designSize, o);
+        if (s->ok()) w = std::move(s);
+    }
+    if (w && why) *why = std::string(w->kind()) + " (" + reason + ")";
+    return w;
+}
+
+} // namespace engine
