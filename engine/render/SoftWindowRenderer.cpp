@@ -11,7 +11,9 @@
 
 namespace engine {
 
-SoftWindowRenderer::SoftWindowRenderer(Size design, const WindowOptions& o) : SoftRenderer(design) {
+// One drawing thread: a frame at the window's size takes a small part of the frame time on one
+// core, and waking more threads every frame costs CPU for no gain a player sees.
+SoftWindowRenderer::SoftWindowRenderer(Size design, const WindowOptions& o) : SoftRenderer(design, 1) {
     windowDesign_ = design;
     WindowOptions soft = o;
     soft.software = true; // the presenter only copies one texture a frame
@@ -35,10 +37,12 @@ void SoftWindowRenderer::endFrame() {
     const raster::Image& img = screen();
     if (!frame_ || frameW_ != img.width || frameH_ != img.height) {
         if (frame_) SDL_DestroyTexture(frame_);
-        // 0xAARRGGBB words are ARGB8888; the pixels are premultiplied, so the copy replaces what is
-        // below (the bars' colour) rather than blending.
-        frame_ = SDL_CreateTexture(output_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width,
-                                   img.height);
+        // 0xAARRGGBB words are ARGB8888, or XRGB8888 read as the frame over black (the pixels are
+        // premultiplied); a window of that format then takes the frame as a plain copy of rows.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888
+                                  ? SDL_PIXELFORMAT_RGB888
+                                  : SDL_PIXELFORMAT_ARGB8888;
+        frame_ = SDL_CreateTexture(output_, format, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
         frameW_ = img.width, frameH_ = img.height;
         if (!frame_) {
             warn(std::string("could not create the window's frame texture: ") + SDL_GetError());
@@ -64,8 +68,16 @@ void SoftWindowRenderer::endFrame() {
     // changed size since the frame began) does SDL stretch it.
     if (std::abs(dst.w - img.width) <= 1 && std::abs(dst.h - img.height) <= 1)
         dst.w = img.width, dst.h = img.height;
+    // Only the bars are filled: the frame covers the rest.
+    const int W = box.drawableW, H = box.drawableH;
+    const SDL_Rect bars[4] = {{0, 0, W, dst.y},
+                              {0, dst.y + dst.h, W, H - dst.y - dst.h},
+                              {0, dst.y, dst.x, dst.h},
+                              {dst.x + dst.w, dst.y, W - dst.x - dst.w, dst.h}};
+    SDL_SetRenderDrawBlendMode(output_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(output_, clear_.r, clear_.g, clear_.b, 255);
-    SDL_RenderClear(output_);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(output_, &bar);
     SDL_RenderCopy(output_, frame_, nullptr, &dst);
     SDL_RenderPresent(output_);
 }
