@@ -224,6 +224,13 @@ class Builder {
     /// A plain sprite.
     NodePtr buildSprite(const json& o, const std::optional<Size>& sz);
 
+    /// Reads `scale9` and `capInsets` into an image widget; whether it is nine-sliced.
+    template <class W> bool scale9Fields(W& w, const json& o) {
+        bool s9 = boolean(o, "scale9", false);
+        w.setScale9Enabled(s9);
+        if (auto ins = insets(o, "capInsets")) w.setCapInsets(*ins);
+        return s9;
+    }
     /// The fields every widget shares.
     void common(Node& n, const json& o, Vec2 defaultAnchor);
     /// The background and clipping fields of a layout.
@@ -463,9 +470,7 @@ NodePtr Builder::buildPageView(const json& o, const std::optional<Size>& sz) {
 
 NodePtr Builder::buildImageView(const json& o, const std::optional<Size>& sz) {
     auto v = ImageView::create();
-    bool s9 = boolean(o, "scale9", false);
-    v->setScale9Enabled(s9);
-    if (auto ins = insets(o, "capInsets")) v->setCapInsets(*ins);
+    bool s9 = scale9Fields(*v, o);
     if (auto img = image(o, "image")) v->loadTexture(img->name, img->type);
     common(*v, o, kCentre);
     if (sz && s9) v->setContentSize(*sz);
@@ -474,9 +479,7 @@ NodePtr Builder::buildImageView(const json& o, const std::optional<Size>& sz) {
 
 NodePtr Builder::buildButton(const json& o, const std::optional<Size>& sz) {
     auto b = Button::create();
-    bool s9 = boolean(o, "scale9", false);
-    b->setScale9Enabled(s9);
-    if (auto ins = insets(o, "capInsets")) b->setCapInsets(*ins);
+    bool s9 = scale9Fields(*b, o);
     if (auto img = image(o, "normal")) b->loadTextureNormal(img->name, img->type);
     if (auto img = image(o, "pressed")) b->loadTexturePressed(img->name, img->type);
     if (auto img = image(o, "disabled")) b->loadTextureDisabled(img->name, img->type);
@@ -548,9 +551,7 @@ NodePtr Builder::buildTextAtlas(const json& o, const std::optional<Size>&) {
 
 NodePtr Builder::buildLoadingBar(const json& o, const std::optional<Size>& sz) {
     auto b = LoadingBar::create();
-    bool s9 = boolean(o, "scale9", false);
-    b->setScale9Enabled(s9);
-    if (auto ins = insets(o, "capInsets")) b->setCapInsets(*ins);
+    scale9Fields(*b, o);
     if (auto img = image(o, "image")) b->loadTexture(img->name, img->type);
     b->setPercent(number(o, "percent", 100));
     b->setDirection(integer(o, "direction", 0, 0, 1) == 1 ? LoadingBar::Direction::Right

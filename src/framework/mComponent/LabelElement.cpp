@@ -269,19 +269,22 @@ void LabelElement::placeText(LayoutPass& pass, size_t i, const Value& r, const s
     if (piece.closeAfter) closeLine(pass);
 }
 
-LabelElement::RunPiece LabelElement::fitRun(const RunStyle& style, const std::string& text,
-                                            float lineWidth) const {
-    const float W = _dimentWidth;
-    const int n = mlen(text);
-    // The estimate uses the size the run is drawn at, its style class's included.
+float LabelElement::estimateFontSize(const RunStyle& style) const {
     float f = style.size;
     if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
     // Text is drawn at 1 point at least, so the estimate works with that too (a tinier size would
     // make the step counts overflow).
-    f = std::max(f, 1.0f);
+    return std::max(f, 1.0f);
+}
+
+LabelElement::RunPiece LabelElement::fitRun(const RunStyle& style, const std::string& text,
+                                            float lineWidth) const {
+    const float W = _dimentWidth;
+    const float f = estimateFontSize(style);
     RunPiece piece;
     piece.head = text;
-    if (n * f / 2 <= W - lineWidth) {
+    if (mlen(text) * f / 2 <= W - lineWidth) {
+        // The estimate fits: the whole run is drawn, and shortened only when the drawing is wider.
         measureHead(piece, style);
         auto over = [&] { return lineWidth + piece.size.width - W; };
         if (over() > 0) {
@@ -290,6 +293,8 @@ LabelElement::RunPiece LabelElement::fitRun(const RunStyle& style, const std::st
         }
         return piece;
     }
+    // Cut where the estimate fills the line; a head drawn narrower than that by more than one unit
+    // leaves room for the rest to follow on the same line.
     std::tie(piece.head, piece.tail) = cutAt(text, wholeNumber(std::floor((W - lineWidth) * 2 / f)));
     measureHead(piece, style);
     float room = W - lineWidth - piece.size.width;

@@ -136,6 +136,8 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     /// Puts what fits of a text record on the line; the rest becomes the next record.
     void placeText(LayoutPass& pass, size_t i, const Value& r, const std::string& text,
                    const std::optional<std::string>& e);
+    /// The font size a run's width is estimated with (half of it per display unit), 1 point at least.
+    float estimateFontSize(const RunStyle& style) const;
     /// Cuts a text run where it stops fitting in what is left of a line already `lineWidth` wide.
     RunPiece fitRun(const RunStyle& style, const std::string& text, float lineWidth) const;
     /// Cuts the piece's head shorter from `source` while `excess` is above 0: each step drops two
