@@ -1,5 +1,7 @@
 // Frame cost of the engine drawing a background and N alpha-blended sprites on its offscreen software
 // renderer, against a bare SDL loop drawing the same textures with SDL's software renderer, in one run.
+// SDL draws on one thread, so the engine is measured first on one drawing thread (the fair ratio),
+// then on its usual threads (one per core, at most four).
 //
 //   bench_sprites                 ratios for N = 50, 200, 1000
 //   bench_sprites --rounds 30     more rounds (each round times both loops, interleaved)
@@ -7,6 +9,7 @@
 //   bench_sprites --bare-only 200 --frames 300      just the bare SDL loop
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -73,15 +76,17 @@ std::vector<Vec2> positions(int n) {
     return out;
 }
 
-
 // The engine: a scene of a background sprite and N sprites, one Director frame each time.
 class EngineLoop {
   public:
     EngineLoop(SDL_Surface* background, SDL_Surface* ball) {
-        Director* d = Director::getInstance();
-        d->setRenderer(createOffscreenRenderer(Size(kWidth, kHeight)));
+        setThreads(0);
         background_ = Texture::fromSurface(SDL_DuplicateSurface(background));
         ball_ = Texture::fromSurface(SDL_DuplicateSurface(ball));
+    }
+    /// Draws on `threads` threads from now on (0: one per core, at most four).
+    void setThreads(int threads) {
+        Director::getInstance()->setRenderer(std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads));
     }
     void setCount(int n) {
         auto scene = Scene::create();
@@ -159,6 +164,37 @@ int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
     return differ;
 }
 
+/// Times both loops for N = 50, 200, 1000 and prints a row each; false when the pictures differ.
+bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, int rounds, int frames) {
+    bool same = true;
+    for (int n : {50, 200, 1000}) {
+        engineLoop.setCount(n);
+        bare.setCount(n);
+        for (int w = 0; w < 3; ++w)
+            engineLoop.frame(), bare.frame();
+        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
+            std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
+                         differ);
+            same = false;
+        }
+        std::vector<double> eng, raw, ratio;
+        for (int r = 0; r < rounds; ++r) {
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            double e = secondsSince(t0) / frames;
+            t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                bare.frame();
+            double b = secondsSince(t0) / frames;
+            eng.push_back(e);
+            raw.push_back(b);
+            ratio.push_back(e / b);
+        }
+        std::printf("%6d %12.3f %12.3f %8.2f\n", n, median(eng) * 1000, median(raw) * 1000, median(ratio));
+    }
+    return same;
+}
 
 } // namespace
 
@@ -209,37 +245,16 @@ int main(int argc, char** argv) {
 
     std::printf("Frame of a %dx%d background and N %dx%d alpha-blended sprites, software renderer\n", kWidth,
                 kHeight, kSprite, kSprite);
-    std::printf("median of %d rounds of %d frames, loops interleaved; ratio = engine / bare SDL\n\n", rounds,
+    std::printf("median of %d rounds of %d frames, loops interleaved; ratio = engine / bare SDL\n", rounds,
                 frames);
-    std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
     int status = 0;
-    for (int n : {50, 200, 1000}) {
-        engineLoop.setCount(n);
-        bare.setCount(n);
-        for (int w = 0; w < 3; ++w)
-            engineLoop.frame(), bare.frame();
-        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
-            std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
-                         differ);
-            status = 1;
-        }
-        std::vector<double> eng, raw, ratio;
-        for (int r = 0; r < rounds; ++r) {
-            auto t0 = Clock::now();
-            for (int f = 0; f < frames; ++f)
-                engineLoop.frame();
-            double e = secondsSince(t0) / frames;
-            t0 = Clock::now();
-            for (int f = 0; f < frames; ++f)
-                bare.frame();
-            double b = secondsSince(t0) / frames;
-            eng.push_back(e);
-            raw.push_back(b);
-            ratio.push_back(e / b);
-        }
-        std::printf("%6d %12.3f %12.3f %8.2f\n", n, median(eng) * 1000, median(raw) * 1000, median(ratio));
+    for (int threads : {1, SoftRenderer::defaultThreads()}) {
+        engineLoop.setThreads(threads);
+        std::printf("\nengine on %d drawing thread%s, SDL on one\n", threads, threads == 1 ? "" : "s");
+        std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
+        if (!timeCounts(engineLoop, bare, rounds, frames)) status = 1;
     }
-    std::printf("\ngoal: ratio at most 1.30 at N = 200\n");
+    std::printf("\ngoal: ratio at most 1.30 at N = 200 (one drawing thread)\n");
     SDL_FreeSurface(background);
     SDL_FreeSurface(ball);
     return status;
