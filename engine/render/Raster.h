@@ -5,6 +5,9 @@
 #include "engine/base/Types.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace engine::raster {
@@ -12,10 +15,24 @@ namespace engine::raster {
 /// A premultiplied colour packed as 0xAARRGGBB.
 using Pixel = uint32_t;
 
+/// An allocator that leaves new elements uninitialised unless given a value: the pixels of an image
+/// that is converted or drawn into right away are not cleared first.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 /// An image of premultiplied pixels, rows from the top.
 struct Image {
     int width = 0, height = 0;
-    std::vector<Pixel> pixels;
+    std::vector<Pixel, UninitializedAllocator<Pixel>> pixels;
     bool opaque = false; ///< every pixel has full alpha
 
     Image() = default;

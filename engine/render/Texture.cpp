@@ -48,11 +48,64 @@ PIPPALO_PIXEL_INLINE raster::Pixel toPixel(uint32_t r, uint32_t g, uint32_t b, u
     return a << 24 | mulChannel(r, a) << 16 | mulChannel(g, a) << 8 | mulChannel(b, a);
 }
 
+#if defined(__SSE2__)
+/// Four RGBA-ordered pixels (bytes red, green, blue, alpha, as PNG decodes them) premultiplied and
+/// laid out as 0xAARRGGBB, with the same rounding as the one-pixel path.
+PIPPALO_PIXEL_INLINE __m128i premultiplyRgba4(__m128i p) {
+    const __m128i z = _mm_setzero_si128(), alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i ag = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    const __m128i all = _mm_set1_epi32(int(0xFF000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, all), all)) != 0xFFFF) {
+        auto half = [&](__m128i x) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+            const __m128i m = raster::ops::mulLanes(x, a);
+            return _mm_or_si128(_mm_andnot_si128(alphaLanes, m), _mm_and_si128(alphaLanes, x));
+        };
+        p = _mm_packus_epi16(half(_mm_unpacklo_epi8(p, z)), half(_mm_unpackhi_epi8(p, z)));
+    }
+    // Red and blue change places.
+    const __m128i r = _mm_and_si128(p, low), b = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+    return _mm_or_si128(_mm_and_si128(p, ag), _mm_or_si128(_mm_slli_epi32(r, 16), b));
+}
+
+/// The common case, four pixels at a time: 32-bit RGBA at full precision. Returns every pixel's
+/// alpha ANDed together (in the top byte).
+uint32_t convertRgba32(const SDL_Surface* s, raster::Image& img) {
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    __m128i allAlpha4 = _mm_set1_epi32(-1);
+    uint32_t allAlpha = 0xFFFFFFFFu;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(s->pitch));
+        raster::Pixel* dst = img.row(y);
+        int x = 0;
+        for (; x + 4 <= s->w; x += 4) {
+            const __m128i q = premultiplyRgba4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), q);
+            allAlpha4 = _mm_and_si128(allAlpha4, q);
+        }
+        for (; x < s->w; ++x) {
+            const uint32_t p = src[x];
+            dst[x] = toPixel<PixelFormat::RGBA8888>(p & 255, (p >> 8) & 255, (p >> 16) & 255, p >> 24);
+            allAlpha &= dst[x];
+        }
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), allAlpha4);
+    return allAlpha & lanes[0] & lanes[1] & lanes[2] & lanes[3];
+}
+#endif
+
 /// Fills `img` from a surface of 32-bit or 24-bit pixels; false for any other layout.
 template <PixelFormat F> bool convertPixels(const SDL_Surface* s, raster::Image& img) {
     const SDL_PixelFormat* f = s->format;
     const auto* base = static_cast<const uint8_t*>(s->pixels);
     uint32_t allAlpha = 0xFF000000u;
+#if defined(__SSE2__)
+    if (F == PixelFormat::RGBA8888 && f->format == SDL_PIXELFORMAT_RGBA32) {
+        img.opaque = (convertRgba32(s, img) >> 24) == 255;
+        return true;
+    }
+#endif
     if (f->BytesPerPixel == 4) {
         const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
         const uint32_t amask = f->Amask;
