@@ -9,6 +9,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <tmmintrin.h>
+#endif
+
 namespace engine {
 
 int bytesPerPixel(PixelFormat f) {
@@ -95,6 +99,31 @@ uint32_t convertRgba32(const SDL_Surface* s, raster::Image& img) {
 }
 #endif
 
+#if defined(__SSE2__)
+/// Opaque 24-bit pixels (bytes red, green, blue) as 0xFFRRGGBB, four at a time (for CPUs that can
+/// shuffle bytes).
+__attribute__((target("ssse3"))) void convertRgb24Ssse3(const SDL_Surface* s, raster::Image& img) {
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    // Four pixels' bytes blue, green, red from each group of three, alpha set by the OR.
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* src = base + size_t(y) * size_t(s->pitch);
+        raster::Pixel* dst = img.row(y);
+        int x = 0;
+        // Each load reads 16 bytes for 12 used: stop while 16 remain in the row.
+        for (; x + 6 <= s->w; x += 4) {
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + size_t(x) * 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                             _mm_or_si128(_mm_shuffle_epi8(q, order), alpha));
+        }
+        for (; x < s->w; ++x)
+            dst[x] =
+                0xFF000000u | uint32_t(src[x * 3]) << 16 | uint32_t(src[x * 3 + 1]) << 8 | src[x * 3 + 2];
+    }
+}
+#endif
+
 /// Fills `img` from a surface of 32-bit or 24-bit pixels; false for any other layout.
 template <PixelFormat F> bool convertPixels(const SDL_Surface* s, raster::Image& img) {
     const SDL_PixelFormat* f = s->format;
@@ -103,6 +132,12 @@ template <PixelFormat F> bool convertPixels(const SDL_Surface* s, raster::Image&
 #if defined(__SSE2__)
     if (F == PixelFormat::RGBA8888 && f->format == SDL_PIXELFORMAT_RGBA32) {
         img.opaque = (convertRgba32(s, img) >> 24) == 255;
+        return true;
+    }
+    if ((F == PixelFormat::RGBA8888 || F == PixelFormat::RGB888) && f->format == SDL_PIXELFORMAT_RGB24 &&
+        __builtin_cpu_supports("ssse3")) {
+        convertRgb24Ssse3(s, img);
+        img.opaque = true;
         return true;
     }
 #endif
