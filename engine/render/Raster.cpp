@@ -153,8 +153,68 @@ PIPPALO_PIXEL_INLINE Pixel packColor(const float* col) {
 }
 
 /// How texel coordinates move along a span: anywhere but kept inside the texels, anywhere inside
-/// them already, or along one row of them (axis-aligned scaling).
-enum class Walk { Clamped, Free, AlongRow };
+/// them already, or along one row of them (axis-aligned scaling); or, for a texture drawn larger
+/// than its texels, anywhere with the four nearest texels weighed (bilinear, kept inside).
+enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside };
+
+/// a + (b - a) * f / 256 for every channel, two channels per multiply (f from 0 to 256).
+PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+#if defined(__SSE2__)
+/// Two texel pairs (left and right in the low 64 bits of each, upper row and lower row) weighed:
+/// down the columns first, then across; every sum stays below 2^16.
+PIPPALO_PIXEL_INLINE Pixel filter4(__m128i upper, __m128i lower, uint32_t fx, uint32_t fy) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i down = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, z), _mm_set1_epi16(short(256 - fy))),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(lower, z), _mm_set1_epi16(short(fy)))),
+        8);
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i across = _mm_mullo_epi16(down, wx);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_unpackhi_epi64(across, across)), 8);
+    return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(sum, z)));
+}
+#endif
+
+/// The texel at (u, v) (16.16, a pixel centre's position) filtered from its four neighbours, each
+/// kept inside `b`. Premultiplied channels stay at or below their alpha.
+PIPPALO_PIXEL_INLINE Pixel bilinear(const Pixel* base, size_t stride, const IRect& b, int64_t u, int64_t v) {
+    const int64_t su = u - 0x8000, sv = v - 0x8000;
+    const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
+    const int64_t x = su >> 16, y = sv >> 16;
+    const size_t x0 = size_t(std::clamp<int64_t>(x, b.x0, b.x1 - 1)),
+                 x1 = size_t(std::clamp<int64_t>(x + 1, b.x0, b.x1 - 1));
+    const size_t y0 = size_t(std::clamp<int64_t>(y, b.y0, b.y1 - 1)),
+                 y1 = size_t(std::clamp<int64_t>(y + 1, b.y0, b.y1 - 1));
+    const Pixel* r0 = base + y0 * stride;
+    const Pixel* r1 = base + y1 * stride;
+#if defined(__SSE2__)
+    return filter4(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[x0])), _mm_cvtsi32_si128(int(r0[x1]))),
+                   _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[x0])), _mm_cvtsi32_si128(int(r1[x1]))), fx,
+                   fy);
+#else
+    const Pixel left = lerp(r0[x0], r1[x0], fy), right = lerp(r0[x1], r1[x1], fy);
+    return lerp(left, right, fx);
+#endif
+}
+
+/// bilinear() where all four texels are known to lie inside: no clamping, each pair one load.
+PIPPALO_PIXEL_INLINE Pixel bilinearInside(const Pixel* base, size_t stride, int64_t u, int64_t v) {
+    const int64_t su = u - 0x8000, sv = v - 0x8000;
+    const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
+    const Pixel* at = base + size_t(sv >> 16) * stride + size_t(su >> 16);
+#if defined(__SSE2__)
+    return filter4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + stride)), fx, fy);
+#else
+    return lerp(lerp(at[0], at[stride], fy), lerp(at[1], at[stride + 1], fy), fx);
+#endif
+}
 
 /// Four texels tinted and blended; clear ones are skipped before they are tinted.
 template <Mode B, Tint T> PIPPALO_PIXEL_INLINE void putTexels4(Pixel* d, ops::Quad q, const TintOf& tint) {
@@ -174,6 +234,14 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
         if constexpr (W == Walk::AlongRow) {
             Pixel p = row[size_t(u >> 16)];
             u += w.du;
+            return p;
+        } else if constexpr (W == Walk::Bilinear) {
+            const Pixel p = bilinear(base, stride, w.bounds, u, v);
+            u += w.du, v += w.dv;
+            return p;
+        } else if constexpr (W == Walk::BilinearInside) {
+            const Pixel p = bilinearInside(base, stride, u, v);
+            u += w.du, v += w.dv;
             return p;
         } else {
             int64_t cu = u, cv = v;
@@ -227,6 +295,27 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     }
 }
 
+/// a / b rounded down, for b > 0.
+PIPPALO_PIXEL_INLINE int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+/// Narrows [first, end) to the steps i where t0 + i * dt lies in [lo, hi).
+PIPPALO_PIXEL_INLINE void narrowToInside(int64_t t0, int64_t dt, int64_t lo, int64_t hi, int& first,
+                                         int& end) {
+    int64_t a, b;
+    if (dt == 0) {
+        if (t0 >= lo && t0 < hi) return;
+        a = b = 0;
+    } else if (dt > 0) {
+        a = floorDiv(lo - t0 + dt - 1, dt), b = floorDiv(hi - t0 + dt - 1, dt);
+    } else {
+        a = floorDiv(t0 - hi, -dt) + 1, b = floorDiv(t0 - lo, -dt) + 1;
+    }
+    first = int(std::clamp<int64_t>(std::max<int64_t>(a, first), 0, end));
+    end = int(std::clamp<int64_t>(std::min<int64_t>(b, end), first, end));
+}
+
 /// One textured span of a blend, tint and walk.
 using RowFn = void (*)(Pixel*, int, const TexelWalk&, const TintOf&);
 
@@ -249,6 +338,10 @@ template <Mode B> RowFn rowFor(Tint kind, Walk walk) {
         return rowFor<B, Walk::Clamped>(kind);
     case Walk::Free:
         return rowFor<B, Walk::Free>(kind);
+    case Walk::Bilinear:
+        return rowFor<B, Walk::Bilinear>(kind);
+    case Walk::BilinearInside:
+        return rowFor<B, Walk::BilinearInside>(kind);
     default:
         return rowFor<B, Walk::AlongRow>(kind);
     }
@@ -392,6 +485,7 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
     int64_t u00 = 0, v00 = 0, duy = 0, dvy = 0;
     spans::TexelWalk w{texture, tb, 0, 0, 0, 0, nullptr, nullptr};
     spans::RowFn clampedRow = nullptr, freeRow = nullptr;
+    bool filtered = false;
     if (texture) {
         auto base = [&](const Plane& p) {
             return spans::toFixed32(p.at0 + p.dx * (0.5 - c[0].x) + p.dy * (0.5 - c[0].y));
@@ -400,14 +494,26 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         const int64_t du32 = spans::toFixed32(pu.dx), dv32 = spans::toFixed32(pv.dx);
         duy = spans::toFixed32(pu.dy), dvy = spans::toFixed32(pv.dy);
         w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
-        clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
-        freeRow = spans::rowFor(blend, kind, w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free);
+        // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
+        // scaling linearly shows it; otherwise the nearest texel.
+        const bool magnified = std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
+        if (magnified) {
+            clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
+            freeRow = spans::rowFor(blend, kind, spans::Walk::BilinearInside);
+            filtered = true;
+        } else {
+            clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
+            freeRow = spans::rowFor(blend, kind, w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free);
+        }
         // Row starts step from these; the per-pixel step in 32.32 keeps x * du exact.
         w.u = du32, w.v = dv32;
     }
     const int64_t du32 = w.u, dv32 = w.v;
-    const int64_t uLo = int64_t(tb.x0) << 16, uHi = int64_t(tb.x1) << 16;
-    const int64_t vLo = int64_t(tb.y0) << 16, vHi = int64_t(tb.y1) << 16;
+    // A span needs no clamping when both its ends sample inside: the texel under each pixel centre,
+    // or, filtered, both texels either side of it in each direction.
+    const int64_t in = filtered ? 0x8000 : 0, out = filtered ? 0x8000 : 0;
+    const int64_t uLo = (int64_t(tb.x0) << 16) + in, uHi = (int64_t(tb.x1) << 16) - out;
+    const int64_t vLo = (int64_t(tb.y0) << 16) + in, vHi = (int64_t(tb.y1) << 16) - out;
     float color[4] = {}, dcolor[4] = {};
     w.color = color, w.dcolor = dcolor;
     for (int y = rowStart; y < rowEnd; ++y) {
@@ -452,11 +558,23 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         const int64_t u32 = u00 + int64_t(x0) * du32 + int64_t(y) * duy;
         const int64_t v32 = v00 + int64_t(x0) * dv32 + int64_t(y) * dvy;
         w.u = (u32 + 0x8000) >> 16, w.v = (v32 + 0x8000) >> 16;
-        // No clamping is needed when both ends of the span lie inside (the walk is straight).
-        const int64_t lastU = w.u + w.du * (n - 1), lastV = w.v + w.dv * (n - 1);
-        const bool inside = w.u >= uLo && w.u < uHi && lastU >= uLo && lastU < uHi && w.v >= vLo &&
-                            w.v < vHi && lastV >= vLo && lastV < vHi;
-        (inside ? freeRow : clampedRow)(d, n, w, tint);
+        // The walk is straight, so the pixels that need no clamping are one run: clamped pixels
+        // before it and after it, the run itself on the fast path.
+        int a = 0, b = n;
+        spans::narrowToInside(w.u, w.du, uLo, uHi, a, b);
+        spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
+        if (b <= a) {
+            clampedRow(d, n, w, tint);
+            continue;
+        }
+        if (a > 0) clampedRow(d, a, w, tint);
+        spans::TexelWalk run = w;
+        run.u += w.du * a, run.v += w.dv * a;
+        freeRow(d + a, b - a, run, tint);
+        if (b < n) {
+            run.u = w.u + w.du * b, run.v = w.v + w.dv * b;
+            clampedRow(d + b, n - b, run, tint);
+        }
     }
 }
 
