@@ -42,8 +42,9 @@ def main_atlas():
     for t in range(1, 17):
         a.add("main_ball_%d.png" % t, field.ball(t))
     for i in range(1, 5):
-        a.add("main_gun_%d_down.png" % i, field.cannon(i, True))
-        a.add("main_gun_%d_top.png" % i, field.cannon(i, False))
+        # turned every frame: only the drawn part is packed
+        a.add("main_gun_%d_down.png" % i, field.cannon(i, True), trim=True)
+        a.add("main_gun_%d_top.png" % i, field.cannon(i, False), trim=True)
     a.add("main_item_8.png", field.whirlpool())
     a.add("main_item_2.png", field.clock(False))
     a.add("main_item_22.png", field.clock(True))
