@@ -491,8 +491,11 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             return spans::toFixed32(p.at0 + p.dx * (0.5 - c[0].x) + p.dy * (0.5 - c[0].y));
         };
         u00 = base(pu), v00 = base(pv);
-        const int64_t du32 = spans::toFixed32(pu.dx), dv32 = spans::toFixed32(pv.dx);
-        duy = spans::toFixed32(pu.dy), dvy = spans::toFixed32(pv.dy);
+        // Steps beyond 10^4 texels a pixel draw nothing sensible; bounding them keeps the row
+        // starts (base + x * step + y * step) far inside 64 bits.
+        auto step = [](float f) { return spans::toFixed32(std::clamp(double(f), -1e4, 1e4)); };
+        const int64_t du32 = step(pu.dx), dv32 = step(pv.dx);
+        duy = step(pu.dy), dvy = step(pv.dy);
         w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
         // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
         // scaling linearly shows it; otherwise the nearest texel.

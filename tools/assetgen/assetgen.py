@@ -180,7 +180,13 @@ def small_atlases():
 
 def armature():
     """The black hole: a dark glow with two sets of spiral arms turning against each other around a
-    pulsing core. Its first movement loops every two seconds."""
+    pulsing core. Its first movement loops every two seconds. Every scale is divided by the detail the
+    pieces are drawn with."""
+    k = 1.0 / field.VORTEX_DETAIL
+
+    def scaled(s):
+        return {"scaleX": s * k, "scaleY": s * k}
+
     return {
         "format": "pippalo-armature",
         "version": 1,
@@ -189,27 +195,27 @@ def armature():
         "armatures": [{
             "name": "xuanzhuan",
             "bones": [
-                {"name": "glow", "display": {"frame": "xuanzhuan_glow.png"}, "z": 0},
-                {"name": "arms_a", "display": {"frame": "xuanzhuan_arms_a.png"}, "z": 1, "blend": "additive",
-                 "opacity": 220},
-                {"name": "arms_b", "display": {"frame": "xuanzhuan_arms_b.png"}, "z": 2, "scaleX": 0.72,
-                 "scaleY": 0.72, "opacity": 200, "blend": "additive"},
-                {"name": "core", "display": {"frame": "xuanzhuan_core.png"}, "z": 3},
+                dict({"name": "glow", "display": {"frame": "xuanzhuan_glow.png"}, "z": 0}, **scaled(1.0)),
+                dict({"name": "arms_a", "display": {"frame": "xuanzhuan_arms_a.png"}, "z": 1, "blend": "additive",
+                      "opacity": 220}, **scaled(1.0)),
+                dict({"name": "arms_b", "display": {"frame": "xuanzhuan_arms_b.png"}, "z": 2, "opacity": 200,
+                      "blend": "additive"}, **scaled(0.72)),
+                dict({"name": "core", "display": {"frame": "xuanzhuan_core.png"}, "z": 3}, **scaled(1.0)),
             ],
             "movements": [
                 {"name": "turn", "duration": 60, "loop": True, "bones": {
                     "arms_a": [{"frame": 0, "rotation": 0}, {"frame": 60, "rotation": 360}],
                     "arms_b": [{"frame": 0, "rotation": 0}, {"frame": 60, "rotation": -240}],
-                    "glow": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "opacity": 230},
-                             {"frame": 30, "scaleX": 1.06, "scaleY": 1.06, "opacity": 255, "tween": "easeInOut"},
-                             {"frame": 60, "scaleX": 1.0, "scaleY": 1.0, "opacity": 230}],
-                    "core": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "tween": "easeInOut"},
-                             {"frame": 30, "scaleX": 0.82, "scaleY": 0.82, "tween": "easeInOut"},
-                             {"frame": 60, "scaleX": 1.0, "scaleY": 1.0}],
+                    "glow": [dict({"frame": 0, "opacity": 230}, **scaled(1.0)),
+                             dict({"frame": 30, "opacity": 255, "tween": "easeInOut"}, **scaled(1.06)),
+                             dict({"frame": 60, "opacity": 230}, **scaled(1.0))],
+                    "core": [dict({"frame": 0, "tween": "easeInOut"}, **scaled(1.0)),
+                             dict({"frame": 30, "tween": "easeInOut"}, **scaled(0.82)),
+                             dict({"frame": 60}, **scaled(1.0))],
                 }},
                 {"name": "collapse", "duration": 15, "loop": False, "bones": {
-                    "glow": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "opacity": 255},
-                             {"frame": 15, "scaleX": 0.2, "scaleY": 0.2, "opacity": 0, "tween": "easeIn"}],
+                    "glow": [dict({"frame": 0, "opacity": 255}, **scaled(1.0)),
+                             dict({"frame": 15, "opacity": 0, "tween": "easeIn"}, **scaled(0.2))],
                     "arms_a": [{"frame": 0, "rotation": 0}, {"frame": 15, "rotation": 180}],
                 }},
             ],

@@ -610,10 +610,20 @@ def clock(red):
 # ---------------------------------------------------------------- black-hole vortex pieces
 
 VORTEX = 136
+# The pieces are drawn at this many times their size and the armature scales them back: the whirlpool
+# is shown larger than its 136 units, and pictures with the detail to spare never need enlarging.
+VORTEX_DETAIL = 2
+
+
+def vortex_surface(size):
+    """A surface for a vortex piece of `size` units, drawn at VORTEX_DETAIL times that."""
+    s, ctx = gfx.surface(size * VORTEX_DETAIL, size * VORTEX_DETAIL)
+    ctx.scale(VORTEX_DETAIL, VORTEX_DETAIL)
+    return s, ctx
 
 
 def vortex_glow():
-    s, ctx = gfx.surface(VORTEX, VORTEX)
+    s, ctx = vortex_surface(VORTEX)
     c = VORTEX / 2
     ctx.set_source(gfx.radial(c, c, 0, c, c, c, [(0, (0, 0, 0, 1)), (0.5, (0.06, 0.01, 0.14, 0.98)),
                                                   (0.74, (0.2, 0.04, 0.38, 0.9)), (0.88, (0.5, 0.15, 0.8, 0.5)),
@@ -623,7 +633,7 @@ def vortex_glow():
 
 
 def vortex_arms(n, colour, width, turns, seed):
-    s, ctx = gfx.surface(VORTEX, VORTEX)
+    s, ctx = vortex_surface(VORTEX)
     c = VORTEX / 2
     ctx.save()
     gfx.circle(ctx, c, c, c - 2)
@@ -646,7 +656,7 @@ def alpha_(c, a):
 
 
 def vortex_core():
-    s, ctx = gfx.surface(48, 48)
+    s, ctx = vortex_surface(48)
     ctx.set_source(gfx.radial(24, 24, 0, 24, 24, 24, [(0, (0, 0, 0, 1)), (0.55, (0.03, 0, 0.08, 1)),
                                                       (0.8, (0.5, 0.1, 0.8, 0.6)), (1, (0.9, 0.5, 1, 0))]))
     ctx.paint()
