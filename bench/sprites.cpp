@@ -88,7 +88,7 @@ class EngineLoop {
     void setThreads(int threads) {
         Director::getInstance()->setRenderer(std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads));
     }
-    void setCount(int n) {
+    void setCount(int n, float turn = 0, BlendMode blend = BlendMode::Alpha) {
         auto scene = Scene::create();
         auto bg = Sprite::createWithTexture(background_);
         bg->setAnchorPoint({0, 0});
@@ -96,6 +96,8 @@ class EngineLoop {
         for (Vec2 p : positions(n)) {
             auto s = Sprite::createWithTexture(ball_);
             s->setPosition(p);
+            s->setRotation(turn);
+            s->setBlendMode(blend);
             scene->addChild(s);
         }
         Director::getInstance()->runWithScene(scene);
@@ -196,6 +198,30 @@ bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, int rounds, int frames) 
     return same;
 }
 
+/// Turned sprites, alpha-blended against additive, on one drawing thread: a turned additive row
+/// should cost what a turned plain row does.
+void timeTurned(EngineLoop& engineLoop, int rounds, int frames) {
+    std::printf("\nturned by 30 degrees, N = 200, engine on one drawing thread\n");
+    std::printf("%10s %12s %12s %8s\n", "", "alpha ms", "additive ms", "ratio");
+    engineLoop.setThreads(1);
+    std::vector<double> ratio, alpha, add;
+    for (int r = 0; r < rounds; ++r) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            engineLoop.setCount(200, 30, k == 0 ? BlendMode::Alpha : BlendMode::Additive);
+            engineLoop.frame();
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            t[k] = secondsSince(t0) / frames;
+        }
+        alpha.push_back(t[0]), add.push_back(t[1]), ratio.push_back(t[1] / t[0]);
+    }
+    std::printf("%10s %12.3f %12.3f %8.2f   %s\n", "", median(alpha) * 1000, median(add) * 1000,
+                median(ratio), median(ratio) <= 1.10 ? "ok" : "MISSED");
+    std::printf("goal: additive at most 1.10 x alpha\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +281,7 @@ int main(int argc, char** argv) {
         if (!timeCounts(engineLoop, bare, rounds, frames)) status = 1;
     }
     std::printf("\ngoal: ratio at most 1.30 at N = 200 (one drawing thread)\n");
+    timeTurned(engineLoop, rounds, frames);
     SDL_FreeSurface(background);
     SDL_FreeSurface(ball);
     return status;
