@@ -10,8 +10,7 @@
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/Child.h"
 
 #include <atomic>
 #include <cstdio>
@@ -97,12 +96,7 @@ uint64_t countRun(int playFrames) {
         out << "wait 4\nenter mainScene \"\" \"\"\nwait 1\nexpect scene mainScene\n";
         out << "wait " << double(playFrames) / 60.0 << "\nexpect scene mainScene\n";
     }
-    std::fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) return 0;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    const std::string text = runInChild([&] {
         resetGameInit();
         play::resetInstance();
         std::ostringstream out, err;
@@ -113,18 +107,8 @@ uint64_t countRun(int playFrames) {
         const uint64_t count = g_allocations.load() - before;
         if (rc != 0)
             std::fprintf(stderr, "bench_frameallocs: the run failed (exit %d):\n%s", rc, err.str().c_str());
-        const std::string msg = rc == 0 ? std::to_string(count) : "0";
-        ssize_t n = write(fds[1], msg.data(), msg.size());
-        _exit(n == ssize_t(msg.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[64];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
+        return rc == 0 ? std::to_string(count) : std::string("0");
+    });
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return text.empty() ? 0 : std::strtoull(text.c_str(), nullptr, 10);

@@ -14,6 +14,8 @@
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
 
+#include "bench/Child.h"
+
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,28 +118,15 @@ Figures playOneGame(const Run& run) {
 /// Runs one game in a child process, so that its peak memory is its own and not the sum of what
 /// earlier runs left in this process's heap.
 Figures playInChild(const Run& run) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (run.oneCore) holdToOneCore();
-        Figures f = playOneGame(run);
-        std::string msg = std::to_string(f.ok) + "\n" + std::to_string(f.gameSeconds) + "\n" +
-                          std::to_string(f.wallSeconds) + "\n" + f.result + "\n";
-        ssize_t n = write(fds[1], msg.data(), msg.size());
-        _exit(n == ssize_t(msg.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
     rusage usage{};
-    if (pid > 0) wait4(pid, &status, 0, &usage);
+    const std::string text = runInChild(
+        [&run] {
+            if (run.oneCore) holdToOneCore();
+            Figures f = playOneGame(run);
+            return std::to_string(f.ok) + "\n" + std::to_string(f.gameSeconds) + "\n" +
+                   std::to_string(f.wallSeconds) + "\n" + f.result + "\n";
+        },
+        &usage);
     Figures f;
     f.peakMib = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     std::istringstream in(text);
