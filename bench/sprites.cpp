@@ -8,6 +8,7 @@
 //   bench_sprites --engine-only 200 --frames 300    just the engine loop, for a profiler
 //   bench_sprites --bare-only 200 --frames 300      just the bare SDL loop
 #include "engine/core/Director.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftRenderer.h"
 #include "engine/scene/Scene.h"
@@ -88,7 +89,7 @@ class EngineLoop {
     void setThreads(int threads) {
         Director::getInstance()->setRenderer(std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads));
     }
-    void setCount(int n, float turn = 0, BlendMode blend = BlendMode::Alpha) {
+    void setCount(int n, float turn = 0, BlendMode blend = BlendMode::Alpha, float scale = 1) {
         auto scene = Scene::create();
         auto bg = Sprite::createWithTexture(background_);
         bg->setAnchorPoint({0, 0});
@@ -98,6 +99,7 @@ class EngineLoop {
             s->setPosition(p);
             s->setRotation(turn);
             s->setBlendMode(blend);
+            s->setScale(scale);
             scene->addChild(s);
         }
         Director::getInstance()->runWithScene(scene);
@@ -222,6 +224,31 @@ void timeTurned(EngineLoop& engineLoop, int rounds, int frames) {
     std::printf("goal: additive at most 1.10 x alpha\n");
 }
 
+/// Sprites drawn half as large again, filtered against the nearest texel, on one drawing thread:
+/// what smoothing enlarged pictures costs.
+void timeEnlarged(EngineLoop& engineLoop, int rounds, int frames) {
+    std::printf("\nenlarged 1.5 times, N = 200, engine on one drawing thread\n");
+    std::printf("%10s %12s %12s %8s\n", "", "nearest ms", "bilinear ms", "ratio");
+    engineLoop.setThreads(1);
+    engineLoop.setCount(200, 0, BlendMode::Alpha, 1.5f);
+    std::vector<double> ratio, nearest, filtered;
+    for (int r = 0; r < rounds; ++r) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            raster::setFilterEnlarged(k == 1);
+            engineLoop.frame();
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            t[k] = secondsSince(t0) / frames;
+        }
+        nearest.push_back(t[0]), filtered.push_back(t[1]), ratio.push_back(t[1] / t[0]);
+    }
+    raster::setFilterEnlarged(true);
+    std::printf("%10s %12.3f %12.3f %8.2f\n", "", median(nearest) * 1000, median(filtered) * 1000,
+                median(ratio));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -282,6 +309,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\ngoal: ratio at most 1.30 at N = 200 (one drawing thread)\n");
     timeTurned(engineLoop, rounds, frames);
+    timeEnlarged(engineLoop, rounds, frames);
     SDL_FreeSurface(background);
     SDL_FreeSurface(ball);
     return status;

@@ -5,6 +5,7 @@
 #include "engine/render/PixelOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -375,6 +376,12 @@ bool usable(float f) {
 
 } // namespace spans
 
+namespace {
+std::atomic<bool> g_filterEnlarged{true};
+} // namespace
+
+void setFilterEnlarged(bool on) { g_filterEnlarged = on; }
+
 Image::Image(int w, int h, Pixel fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(size_t(width) * size_t(height), fillColor),
       opaque((fillColor >> 24) == 255) {}
@@ -499,7 +506,7 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
         // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
         // scaling linearly shows it; otherwise the nearest texel.
-        const bool magnified = std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
+        const bool magnified = g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
         if (magnified) {
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
             freeRow = spans::rowFor(blend, kind, spans::Walk::BilinearInside);

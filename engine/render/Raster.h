@@ -1,5 +1,5 @@
 // Software rasterization into 32-bit premultiplied pixels: fills, straight copies and textured convex
-// polygons with nearest sampling, each limited to a clip rectangle.
+// polygons (nearest sampling, bilinear where enlarged), each limited to a clip rectangle.
 #pragma once
 
 #include "engine/base/Types.h"
@@ -75,8 +75,13 @@ struct Corner {
 /// Draws a convex polygon of up to eight corners: every pixel whose centre is inside it, under the
 /// top-left rule, so polygons that share an edge never both draw a pixel on it. Texture coordinates
 /// and colours run linearly across it, as the first three corners set them. With a texture, each
-/// pixel takes the nearest texel (kept inside `texels`) times the colour; without one, the colour.
+/// pixel takes the nearest texel (kept inside `texels`) times the colour, or, where the texture is
+/// drawn larger than its texels, the four nearest weighed bilinearly; without one, the colour.
 void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, const Image* texture,
              const IRect& texels, Blend blend);
+
+/// Whether textures drawn larger than their texels are filtered bilinearly (on unless turned off,
+/// which benchmarks do to measure what filtering costs). Applies to later draws.
+void setFilterEnlarged(bool on);
 
 } // namespace engine::raster
