@@ -155,8 +155,9 @@ PIPPALO_PIXEL_INLINE Pixel packColor(const float* col) {
 
 /// How texel coordinates move along a span: anywhere but kept inside the texels, anywhere inside
 /// them already, or along one row of them (axis-aligned scaling); or, for a texture drawn larger
-/// than its texels, anywhere with the four nearest texels weighed (bilinear, kept inside).
-enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside };
+/// than its texels, with the four nearest texels weighed (bilinear): kept inside, anywhere inside
+/// already, or along one row inside.
+enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside, BilinearAlongRow };
 
 /// a + (b - a) * f / 256 for every channel, two channels per multiply (f from 0 to 256).
 PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
@@ -169,16 +170,21 @@ PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
 #if defined(__SSE2__)
 /// Two texel pairs (left and right in the low 64 bits of each, upper row and lower row) weighed:
 /// down the columns first, then across; every sum stays below 2^16.
+/// A pair of columns already weighed down (left and right, 16-bit channels) weighed across.
+PIPPALO_PIXEL_INLINE Pixel across(__m128i down, uint32_t fx) {
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i weighed = _mm_mullo_epi16(down, wx);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_unpackhi_epi64(weighed, weighed)), 8);
+    return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(sum, _mm_setzero_si128())));
+}
+
 PIPPALO_PIXEL_INLINE Pixel filter4(__m128i upper, __m128i lower, uint32_t fx, uint32_t fy) {
     const __m128i z = _mm_setzero_si128();
     const __m128i down = _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, z), _mm_set1_epi16(short(256 - fy))),
                       _mm_mullo_epi16(_mm_unpacklo_epi8(lower, z), _mm_set1_epi16(short(fy)))),
         8);
-    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
-    const __m128i across = _mm_mullo_epi16(down, wx);
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(across, _mm_unpackhi_epi64(across, across)), 8);
-    return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(sum, z)));
+    return across(down, fx);
 }
 #endif
 
@@ -231,8 +237,36 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     const size_t stride = size_t(w.tex->width);
     const Pixel* row = base + size_t(std::clamp(w.v, vMin, vMax) >> 16) * stride;
     int64_t u = w.u, v = w.v;
+#if defined(__SSE2__)
+    // Along one row the vertical weights and rows stay; an enlarged texture repeats each pair of
+    // columns over several pixels, so the last one weighed down is kept.
+    [[maybe_unused]] const uint32_t fy = uint32_t((v - 0x8000) >> 8) & 255;
+    [[maybe_unused]] const Pixel* upper = base + size_t((v - 0x8000) >> 16) * stride;
+    [[maybe_unused]] const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
+    [[maybe_unused]] int64_t lastColumn = -1;
+    [[maybe_unused]] __m128i down = _mm_setzero_si128();
+#endif
     auto texel = [&]() {
-        if constexpr (W == Walk::AlongRow) {
+        if constexpr (W == Walk::BilinearAlongRow) {
+#if defined(__SSE2__)
+            const int64_t su = u - 0x8000;
+            u += w.du;
+            if (const int64_t x = su >> 16; x != lastColumn) {
+                lastColumn = x;
+                const __m128i z = _mm_setzero_si128();
+                const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x));
+                const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x + stride));
+                down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, z), wy0),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, z), wy1)),
+                                      8);
+            }
+            return across(down, uint32_t(su >> 8) & 255);
+#else
+            const Pixel p = bilinearInside(base, stride, u, v);
+            u += w.du;
+            return p;
+#endif
+        } else if constexpr (W == Walk::AlongRow) {
             Pixel p = row[size_t(u >> 16)];
             u += w.du;
             return p;
@@ -343,6 +377,8 @@ template <Mode B> RowFn rowFor(Tint kind, Walk walk) {
         return rowFor<B, Walk::Bilinear>(kind);
     case Walk::BilinearInside:
         return rowFor<B, Walk::BilinearInside>(kind);
+    case Walk::BilinearAlongRow:
+        return rowFor<B, Walk::BilinearAlongRow>(kind);
     default:
         return rowFor<B, Walk::AlongRow>(kind);
     }
@@ -380,7 +416,9 @@ namespace {
 std::atomic<bool> g_filterEnlarged{true};
 } // namespace
 
-void setFilterEnlarged(bool on) { g_filterEnlarged = on; }
+void setFilterEnlarged(bool on) {
+    g_filterEnlarged = on;
+}
 
 Image::Image(int w, int h, Pixel fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(size_t(width) * size_t(height), fillColor),
@@ -506,10 +544,12 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
         // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
         // scaling linearly shows it; otherwise the nearest texel.
-        const bool magnified = g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
+        const bool magnified =
+            g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
         if (magnified) {
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
-            freeRow = spans::rowFor(blend, kind, spans::Walk::BilinearInside);
+            freeRow = spans::rowFor(blend, kind,
+                                    w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside);
             filtered = true;
         } else {
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
