@@ -338,9 +338,12 @@ PIPPALO_PIXEL_INLINE int64_t floorDiv(int64_t a, int64_t b) {
 /// Narrows [first, end) to the steps i where t0 + i * dt lies in [lo, hi).
 PIPPALO_PIXEL_INLINE void narrowToInside(int64_t t0, int64_t dt, int64_t lo, int64_t hi, int& first,
                                          int& end) {
+    if (end <= first) return;
+    // Most spans lie inside from end to end: two comparisons, no division.
+    const int64_t tFirst = t0 + dt * first, tLast = t0 + dt * (end - 1);
+    if (tFirst >= lo && tFirst < hi && tLast >= lo && tLast < hi) return;
     int64_t a, b;
     if (dt == 0) {
-        if (t0 >= lo && t0 < hi) return;
         a = b = 0;
     } else if (dt > 0) {
         a = floorDiv(lo - t0 + dt - 1, dt), b = floorDiv(hi - t0 + dt - 1, dt);
