@@ -59,7 +59,10 @@ PIPPALO_PIXEL_INLINE __m128i premultiplyRgba4(__m128i p) {
     const __m128i z = _mm_setzero_si128(), alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
     const __m128i ag = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
     const __m128i all = _mm_set1_epi32(int(0xFF000000u));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, all), all)) != 0xFFFF) {
+    const __m128i alpha = _mm_and_si128(p, all);
+    // Clear pixels (much of an atlas) premultiply to nothing.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, z)) == 0xFFFF) return z;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, all)) != 0xFFFF) {
         auto half = [&](__m128i x) {
             const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
             const __m128i m = raster::ops::mulLanes(x, a);
@@ -236,12 +239,18 @@ TexturePtr Texture::fromSurface(SDL_Surface* surface, PixelFormat format) {
         warn(std::string("could not convert an image: ") + SDL_GetError());
         return nullptr;
     }
-    auto t = TexturePtr(new Texture());
-    t->width_ = img->width;
-    t->height_ = img->height;
+    auto t = fromImage(std::move(img));
     t->format_ = format;
-    t->opaque_ = img->opaque;
-    t->raster_ = std::move(img);
+    return t;
+}
+
+TexturePtr Texture::fromImage(std::shared_ptr<raster::Image> image) {
+    if (!image) return nullptr;
+    auto t = TexturePtr(new Texture());
+    t->width_ = image->width;
+    t->height_ = image->height;
+    t->opaque_ = image->opaque;
+    t->raster_ = std::move(image);
     return t;
 }
 

@@ -30,6 +30,8 @@ class Texture {
     /// pixels, with the precision of the given format; the surface is freed. Safe on any thread.
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface,
                                                 PixelFormat format = PixelFormat::RGBA8888);
+    /// A texture of premultiplied pixels made elsewhere (null for none).
+    static std::shared_ptr<Texture> fromImage(std::shared_ptr<raster::Image> image);
     /// A texture of a solid colour, mostly for tests and placeholders.
     static std::shared_ptr<Texture> solid(int width, int height, Color4B color);
     ~Texture();

@@ -610,15 +610,16 @@ def clock(red):
 # ---------------------------------------------------------------- black-hole vortex pieces
 
 VORTEX = 136
-# The pieces are drawn at this many times their size and the armature scales them back: the whirlpool
-# is shown larger than its 136 units, and pictures with the detail to spare never need enlarging.
+# The turning arms are drawn at this many times their size and the armature scales them back: the
+# whirlpool is shown larger than its 136 units, and arms with the detail to spare are never enlarged
+# (the smooth glow and core are, filtered, at no loss).
 VORTEX_DETAIL = 2
 
 
-def vortex_surface(size):
-    """A surface for a vortex piece of `size` units, drawn at VORTEX_DETAIL times that."""
-    s, ctx = gfx.surface(size * VORTEX_DETAIL, size * VORTEX_DETAIL)
-    ctx.scale(VORTEX_DETAIL, VORTEX_DETAIL)
+def vortex_surface(size, detail=1):
+    """A surface for a vortex piece of `size` units, drawn at `detail` times that."""
+    s, ctx = gfx.surface(size * detail, size * detail)
+    ctx.scale(detail, detail)
     return s, ctx
 
 
@@ -633,7 +634,7 @@ def vortex_glow():
 
 
 def vortex_arms(n, colour, width, turns, seed):
-    s, ctx = vortex_surface(VORTEX)
+    s, ctx = vortex_surface(VORTEX, VORTEX_DETAIL)
     c = VORTEX / 2
     ctx.save()
     gfx.circle(ctx, c, c, c - 2)
