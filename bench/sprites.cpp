@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,53 +201,52 @@ bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, int rounds, int frames) 
     return same;
 }
 
-/// Turned sprites, alpha-blended against additive, on one drawing thread: a turned additive row
-/// should cost what a turned plain row does.
-void timeTurned(EngineLoop& engineLoop, int rounds, int frames) {
-    std::printf("\nturned by 30 degrees, N = 200, engine on one drawing thread\n");
-    std::printf("%10s %12s %12s %8s\n", "", "alpha ms", "additive ms", "ratio");
+/// Median frame times of two set-ups of the engine loop on one drawing thread, timed in alternation
+/// (`setUp(k)` prepares set-up k), and the median of their ratios (second / first).
+struct Pair {
+    double first, second, ratio;
+};
+Pair alternate(EngineLoop& engineLoop, int rounds, int frames, const std::function<void(int)>& setUp) {
     engineLoop.setThreads(1);
-    std::vector<double> ratio, alpha, add;
+    std::vector<double> ratio, one, two;
     for (int r = 0; r < rounds; ++r) {
         double t[2];
         for (int k = 0; k < 2; ++k) {
-            engineLoop.setCount(200, 30, k == 0 ? BlendMode::Alpha : BlendMode::Additive);
+            setUp(k);
             engineLoop.frame();
             auto t0 = Clock::now();
             for (int f = 0; f < frames; ++f)
                 engineLoop.frame();
             t[k] = secondsSince(t0) / frames;
         }
-        alpha.push_back(t[0]), add.push_back(t[1]), ratio.push_back(t[1] / t[0]);
+        one.push_back(t[0]), two.push_back(t[1]), ratio.push_back(t[1] / t[0]);
     }
-    std::printf("%10s %12.3f %12.3f %8.2f   %s\n", "", median(alpha) * 1000, median(add) * 1000,
-                median(ratio), median(ratio) <= 1.10 ? "ok" : "MISSED");
+    return Pair{median(one), median(two), median(ratio)};
+}
+
+/// Turned sprites, alpha-blended against additive: a turned additive row should cost what a turned
+/// plain row does.
+void timeTurned(EngineLoop& engineLoop, int rounds, int frames) {
+    std::printf("\nturned by 30 degrees, N = 200, engine on one drawing thread\n");
+    std::printf("%10s %12s %12s %8s\n", "", "alpha ms", "additive ms", "ratio");
+    const Pair p = alternate(engineLoop, rounds, frames, [&](int k) {
+        engineLoop.setCount(200, 30, k == 0 ? BlendMode::Alpha : BlendMode::Additive);
+    });
+    std::printf("%10s %12.3f %12.3f %8.2f   %s\n", "", p.first * 1000, p.second * 1000, p.ratio,
+                p.ratio <= 1.10 ? "ok" : "MISSED");
     std::printf("goal: additive at most 1.10 x alpha\n");
 }
 
-/// Sprites drawn half as large again, filtered against the nearest texel, on one drawing thread:
-/// what smoothing enlarged pictures costs.
+/// Sprites drawn half as large again, filtered against the nearest texel: what smoothing enlarged
+/// pictures costs.
 void timeEnlarged(EngineLoop& engineLoop, int rounds, int frames) {
     std::printf("\nenlarged 1.5 times, N = 200, engine on one drawing thread\n");
     std::printf("%10s %12s %12s %8s\n", "", "nearest ms", "bilinear ms", "ratio");
     engineLoop.setThreads(1);
     engineLoop.setCount(200, 0, BlendMode::Alpha, 1.5f);
-    std::vector<double> ratio, nearest, filtered;
-    for (int r = 0; r < rounds; ++r) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            raster::setFilterEnlarged(k == 1);
-            engineLoop.frame();
-            auto t0 = Clock::now();
-            for (int f = 0; f < frames; ++f)
-                engineLoop.frame();
-            t[k] = secondsSince(t0) / frames;
-        }
-        nearest.push_back(t[0]), filtered.push_back(t[1]), ratio.push_back(t[1] / t[0]);
-    }
+    const Pair p = alternate(engineLoop, rounds, frames, [](int k) { raster::setFilterEnlarged(k == 1); });
     raster::setFilterEnlarged(true);
-    std::printf("%10s %12.3f %12.3f %8.2f\n", "", median(nearest) * 1000, median(filtered) * 1000,
-                median(ratio));
+    std::printf("%10s %12.3f %12.3f %8.2f\n", "", p.first * 1000, p.second * 1000, p.ratio);
 }
 
 } // namespace

@@ -272,11 +272,9 @@ TexturePtr Texture::wrapTarget(SDL_Texture* tex, int w, int h, uint64_t generati
 }
 
 TexturePtr Texture::wrapRasterTarget(std::shared_ptr<raster::Image> image) {
-    if (!image) return nullptr;
-    auto t = TexturePtr(new Texture());
-    t->width_ = image->width;
-    t->height_ = image->height;
-    t->raster_ = std::move(image);
+    auto t = fromImage(std::move(image));
+    if (!t) return nullptr;
+    t->opaque_ = false; // what is drawn into it changes
     t->renderTarget_ = true;
     return t;
 }
