@@ -610,9 +610,9 @@ def clock(red):
 # ---------------------------------------------------------------- black-hole vortex pieces
 
 VORTEX = 136
-# The turning arms are drawn at this many times their size and the armature scales them back: the
-# whirlpool is shown larger than its 136 units, and arms with the detail to spare are never enlarged
-# (the smooth glow and core are, filtered, at no loss).
+# The glow and the turning arms are drawn at this many times their size and the armature scales them
+# back: the whirlpool is shown larger than its 136 units, and pieces with the detail to spare are
+# never enlarged (the small core is, filtered, at no loss).
 VORTEX_DETAIL = 2
 
 
@@ -624,7 +624,7 @@ def vortex_surface(size, detail=1):
 
 
 def vortex_glow():
-    s, ctx = vortex_surface(VORTEX)
+    s, ctx = vortex_surface(VORTEX, VORTEX_DETAIL)
     c = VORTEX / 2
     ctx.set_source(gfx.radial(c, c, 0, c, c, c, [(0, (0, 0, 0, 1)), (0.5, (0.06, 0.01, 0.14, 0.98)),
                                                   (0.74, (0.2, 0.04, 0.38, 0.9)), (0.88, (0.5, 0.15, 0.8, 0.5)),
