@@ -3,6 +3,8 @@
 // the outline, the shadow and the colours are applied to the whole mask.
 #include "engine/ui/TextRenderer.h"
 
+#include "engine/render/Raster.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/FontLibrary.h"
 
@@ -524,29 +526,20 @@ RenderedText TextRenderer::rasterise(const std::string& text, const TextStyle& s
                 over(cx + x, cy + y, mask[size_t(y) * W + x] * op, rgb);
     }
 
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surf) {
-        warn(std::string("could not make a text image: ") + SDL_GetError());
-        return out;
+    // Straight into the premultiplied pixels a texture holds.
+    auto img = std::make_shared<raster::Image>();
+    img->width = TW, img->height = TH;
+    img->pixels.resize(size_t(TW) * size_t(TH));
+    bool opaque = true;
+    for (size_t i = 0; i < img->pixels.size(); ++i) {
+        const float* s = &acc[i * 4];
+        const uint32_t A = uint32_t(std::lround(std::clamp(s[3], 0.f, 1.f) * 255));
+        auto ch = [A](float c) { return std::min(A, uint32_t(std::lround(std::clamp(c, 0.f, 255.f)))); };
+        img->pixels[i] = A ? (A << 24) | (ch(s[0]) << 16) | (ch(s[1]) << 8) | ch(s[2]) : 0;
+        opaque = opaque && A == 255;
     }
-    SDL_LockSurface(surf);
-    for (int y = 0; y < TH; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch);
-        for (int x = 0; x < TW; ++x) {
-            const float* s = &acc[(size_t(y) * TW + x) * 4];
-            float a = s[3];
-            uint32_t A = uint32_t(std::lround(std::clamp(a, 0.f, 1.f) * 255));
-            uint32_t R = 0, G = 0, B = 0;
-            if (a > 0) {
-                R = uint32_t(std::clamp(std::lround(s[0] / a), 0L, 255L));
-                G = uint32_t(std::clamp(std::lround(s[1] / a), 0L, 255L));
-                B = uint32_t(std::clamp(std::lround(s[2] / a), 0L, 255L));
-            }
-            row[x] = (A << 24) | (R << 16) | (G << 8) | B;
-        }
-    }
-    SDL_UnlockSurface(surf);
-    out.texture = Texture::fromSurface(surf);
+    img->opaque = opaque;
+    out.texture = Texture::fromImage(std::move(img));
     out.textureOffset = Vec2(float(xMin), float(-(TH - cy - H)));
     return out;
 }
