@@ -1,12 +1,16 @@
 // Frame cost of the engine drawing a background and N alpha-blended sprites on its offscreen software
 // renderer, against a bare SDL loop drawing the same textures with SDL's software renderer, in one run.
+// SDL draws on one thread, so the engine is measured first on one drawing thread (the fair ratio),
+// then on its usual threads (one per core, at most four).
 //
 //   bench_sprites                 ratios for N = 50, 200, 1000
 //   bench_sprites --rounds 30     more rounds (each round times both loops, interleaved)
 //   bench_sprites --engine-only 200 --frames 300    just the engine loop, for a profiler
 //   bench_sprites --bare-only 200 --frames 300      just the bare SDL loop
 #include "engine/core/Director.h"
+#include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,17 +78,19 @@ std::vector<Vec2> positions(int n) {
     return out;
 }
 
-
 // The engine: a scene of a background sprite and N sprites, one Director frame each time.
 class EngineLoop {
   public:
     EngineLoop(SDL_Surface* background, SDL_Surface* ball) {
-        Director* d = Director::getInstance();
-        d->setRenderer(createOffscreenRenderer(Size(kWidth, kHeight)));
+        setThreads(0);
         background_ = Texture::fromSurface(SDL_DuplicateSurface(background));
         ball_ = Texture::fromSurface(SDL_DuplicateSurface(ball));
     }
-    void setCount(int n) {
+    /// Draws on `threads` threads from now on (0: one per core, at most four).
+    void setThreads(int threads) {
+        Director::getInstance()->setRenderer(std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads));
+    }
+    void setCount(int n, float turn = 0, BlendMode blend = BlendMode::Alpha, float scale = 1) {
         auto scene = Scene::create();
         auto bg = Sprite::createWithTexture(background_);
         bg->setAnchorPoint({0, 0});
@@ -91,6 +98,9 @@ class EngineLoop {
         for (Vec2 p : positions(n)) {
             auto s = Sprite::createWithTexture(ball_);
             s->setPosition(p);
+            s->setRotation(turn);
+            s->setBlendMode(blend);
+            s->setScale(scale);
             scene->addChild(s);
         }
         Director::getInstance()->runWithScene(scene);
@@ -159,6 +169,85 @@ int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
     return differ;
 }
 
+/// Times both loops for N = 50, 200, 1000 and prints a row each; false when the pictures differ.
+bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, int rounds, int frames) {
+    bool same = true;
+    for (int n : {50, 200, 1000}) {
+        engineLoop.setCount(n);
+        bare.setCount(n);
+        for (int w = 0; w < 3; ++w)
+            engineLoop.frame(), bare.frame();
+        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
+            std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
+                         differ);
+            same = false;
+        }
+        std::vector<double> eng, raw, ratio;
+        for (int r = 0; r < rounds; ++r) {
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            double e = secondsSince(t0) / frames;
+            t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                bare.frame();
+            double b = secondsSince(t0) / frames;
+            eng.push_back(e);
+            raw.push_back(b);
+            ratio.push_back(e / b);
+        }
+        std::printf("%6d %12.3f %12.3f %8.2f\n", n, median(eng) * 1000, median(raw) * 1000, median(ratio));
+    }
+    return same;
+}
+
+/// Median frame times of two set-ups of the engine loop on one drawing thread, timed in alternation
+/// (`setUp(k)` prepares set-up k), and the median of their ratios (second / first).
+struct Pair {
+    double first, second, ratio;
+};
+Pair alternate(EngineLoop& engineLoop, int rounds, int frames, const std::function<void(int)>& setUp) {
+    engineLoop.setThreads(1);
+    std::vector<double> ratio, one, two;
+    for (int r = 0; r < rounds; ++r) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            setUp(k);
+            engineLoop.frame();
+            auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f)
+                engineLoop.frame();
+            t[k] = secondsSince(t0) / frames;
+        }
+        one.push_back(t[0]), two.push_back(t[1]), ratio.push_back(t[1] / t[0]);
+    }
+    return Pair{median(one), median(two), median(ratio)};
+}
+
+/// Turned sprites, alpha-blended against additive: a turned additive row should cost what a turned
+/// plain row does.
+void timeTurned(EngineLoop& engineLoop, int rounds, int frames) {
+    std::printf("\nturned by 30 degrees, N = 200, engine on one drawing thread\n");
+    std::printf("%10s %12s %12s %8s\n", "", "alpha ms", "additive ms", "ratio");
+    const Pair p = alternate(engineLoop, rounds, frames, [&](int k) {
+        engineLoop.setCount(200, 30, k == 0 ? BlendMode::Alpha : BlendMode::Additive);
+    });
+    std::printf("%10s %12.3f %12.3f %8.2f   %s\n", "", p.first * 1000, p.second * 1000, p.ratio,
+                p.ratio <= 1.10 ? "ok" : "MISSED");
+    std::printf("goal: additive at most 1.10 x alpha\n");
+}
+
+/// Sprites drawn half as large again, filtered against the nearest texel: what smoothing enlarged
+/// pictures costs.
+void timeEnlarged(EngineLoop& engineLoop, int rounds, int frames) {
+    std::printf("\nenlarged 1.5 times, N = 200, engine on one drawing thread\n");
+    std::printf("%10s %12s %12s %8s\n", "", "nearest ms", "bilinear ms", "ratio");
+    engineLoop.setThreads(1);
+    engineLoop.setCount(200, 0, BlendMode::Alpha, 1.5f);
+    const Pair p = alternate(engineLoop, rounds, frames, [](int k) { raster::setFilterEnlarged(k == 1); });
+    raster::setFilterEnlarged(true);
+    std::printf("%10s %12.3f %12.3f %8.2f\n", "", p.first * 1000, p.second * 1000, p.ratio);
+}
 
 } // namespace
 
@@ -209,37 +298,18 @@ int main(int argc, char** argv) {
 
     std::printf("Frame of a %dx%d background and N %dx%d alpha-blended sprites, software renderer\n", kWidth,
                 kHeight, kSprite, kSprite);
-    std::printf("median of %d rounds of %d frames, loops interleaved; ratio = engine / bare SDL\n\n", rounds,
+    std::printf("median of %d rounds of %d frames, loops interleaved; ratio = engine / bare SDL\n", rounds,
                 frames);
-    std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
     int status = 0;
-    for (int n : {50, 200, 1000}) {
-        engineLoop.setCount(n);
-        bare.setCount(n);
-        for (int w = 0; w < 3; ++w)
-            engineLoop.frame(), bare.frame();
-        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
-            std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
-                         differ);
-            status = 1;
-        }
-        std::vector<double> eng, raw, ratio;
-        for (int r = 0; r < rounds; ++r) {
-            auto t0 = Clock::now();
-            for (int f = 0; f < frames; ++f)
-                engineLoop.frame();
-            double e = secondsSince(t0) / frames;
-            t0 = Clock::now();
-            for (int f = 0; f < frames; ++f)
-                bare.frame();
-            double b = secondsSince(t0) / frames;
-            eng.push_back(e);
-            raw.push_back(b);
-            ratio.push_back(e / b);
-        }
-        std::printf("%6d %12.3f %12.3f %8.2f\n", n, median(eng) * 1000, median(raw) * 1000, median(ratio));
+    for (int threads : {1, SoftRenderer::defaultThreads()}) {
+        engineLoop.setThreads(threads);
+        std::printf("\nengine on %d drawing thread%s, SDL on one\n", threads, threads == 1 ? "" : "s");
+        std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
+        if (!timeCounts(engineLoop, bare, rounds, frames)) status = 1;
     }
-    std::printf("\ngoal: ratio at most 1.30 at N = 200\n");
+    std::printf("\ngoal: ratio at most 1.30 at N = 200 (one drawing thread)\n");
+    timeTurned(engineLoop, rounds, frames);
+    timeEnlarged(engineLoop, rounds, frames);
     SDL_FreeSurface(background);
     SDL_FreeSurface(ball);
     return status;

@@ -6,6 +6,7 @@
 //   bench_window                 both renderers, figures and goals
 //   bench_window --seconds N     N seconds of play each (default 20)
 //   bench_window --only engine   one renderer (sdl or engine), for a profiler
+#include "bench/Child.h"
 #include "engine/platform/WindowLoop.h"
 #include "shell/GameSession.h"
 #include "shell/Options.h"
@@ -96,30 +97,16 @@ Figures play(shell::RendererChoice renderer, double seconds) {
 }
 
 Figures playInChild(shell::RendererChoice renderer, double seconds) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    const std::string text = runInChild([&] {
         // The game's own log would drown the table.
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, 1);
-        Figures f = play(renderer, seconds);
+        const Figures f = play(renderer, seconds);
         char msg[512];
-        int n = std::snprintf(msg, sizeof msg, "%d %ld %.6f %.6f %.3f\n%s\n", f.ok ? 1 : 0, f.frames, f.wall,
-                              f.cpu, f.worstMs, f.renderer.c_str());
-        ssize_t w = write(fds[1], msg, size_t(n));
-        _exit(w == n ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
+        std::snprintf(msg, sizeof msg, "%d %ld %.6f %.6f %.3f\n%s\n", f.ok ? 1 : 0, f.frames, f.wall, f.cpu,
+                      f.worstMs, f.renderer.c_str());
+        return std::string(msg);
+    });
     Figures f;
     std::istringstream in(text);
     int ok = 0;

@@ -7,6 +7,7 @@
 #include "src/command/language.h"
 #include "src/framework/WindowManager.h"
 #include "src/framework/api/NoticeCenter.h"
+#include "src/gameServices.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ void gameInit() {
     if (done) return;
     done = true;
     // MAX_POWER and GET_POWER_TIME are compile-time constants (above in gameInit.h).
+    // The framework reaches the game's catalogue, texts, styles and connection manager through these.
+    installGameServices();
     loadLanguageTable();
     initNoticeCenter();
     // The event codes (EventType.h) and the physics category names (constantCommand.h) are constants.

@@ -5,6 +5,7 @@
 #include "engine/render/PixelOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -119,10 +120,22 @@ Plane planeThrough(const Corner* c, float det, float a0, float a1, float a2) {
     return Plane{a0, ((a1 - a0) * ey2 - (a2 - a0) * ey1) / det, ((a2 - a0) * ex1 - (a1 - a0) * ex2) / det};
 }
 
-/// An edge of a polygon, from its upper to its lower end.
-struct Edge {
-    float y0, y1, x0, slope;
+/// An edge of a polygon, from its upper to its lower end: the rows whose centres it spans and its x
+/// (32.32 fixed point) at the first of them, stepped by `step` a row.
+struct FixedEdge {
+    int first, end;
+    int64_t x, step;
 };
+
+/// A position in 32.32 fixed point, kept far inside what 64 bits hold.
+int64_t toFixed32(double f) {
+    return int64_t(std::floor(std::clamp(f, -1e8, 1e8) * 4294967296.0 + 0.5));
+}
+
+/// The first pixel whose centre lies at or right of x (32.32 fixed point).
+PIPPALO_PIXEL_INLINE int ceilCentre(int64_t x) {
+    return int((x - (int64_t(1) << 31) + ((int64_t(1) << 32) - 1)) >> 32);
+}
 
 /// One span of a textured polygon: texel coordinates in 1/65536 texel, stepped per pixel.
 struct TexelWalk {
@@ -141,8 +154,81 @@ PIPPALO_PIXEL_INLINE Pixel packColor(const float* col) {
 }
 
 /// How texel coordinates move along a span: anywhere but kept inside the texels, anywhere inside
-/// them already, or along one row of them (axis-aligned scaling).
-enum class Walk { Clamped, Free, AlongRow };
+/// them already, or along one row of them (axis-aligned scaling); or, for a texture drawn larger
+/// than its texels, with the four nearest texels weighed (bilinear): kept inside, anywhere inside
+/// already, or along one row inside.
+enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside, BilinearAlongRow };
+
+/// a + (b - a) * f / 256 for every channel, two channels per multiply (f from 0 to 256).
+PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+#if defined(__SSE2__)
+/// Two texel pairs (left and right in the low 64 bits of each, upper row and lower row) weighed:
+/// down the columns first, then across; every sum stays below 2^16.
+/// A pair of columns already weighed down (left and right, 16-bit channels) weighed across.
+PIPPALO_PIXEL_INLINE Pixel across(__m128i down, uint32_t fx) {
+    const __m128i wx = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - fx)), _mm_set1_epi16(short(fx)));
+    const __m128i weighed = _mm_mullo_epi16(down, wx);
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_unpackhi_epi64(weighed, weighed)), 8);
+    return Pixel(_mm_cvtsi128_si32(_mm_packus_epi16(sum, _mm_setzero_si128())));
+}
+
+PIPPALO_PIXEL_INLINE Pixel filter4(__m128i upper, __m128i lower, uint32_t fx, uint32_t fy) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i down = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, z), _mm_set1_epi16(short(256 - fy))),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(lower, z), _mm_set1_epi16(short(fy)))),
+        8);
+    return across(down, fx);
+}
+#endif
+
+/// The texel at (u, v) (16.16, a pixel centre's position) filtered from its four neighbours, each
+/// kept inside `b`. Premultiplied channels stay at or below their alpha.
+PIPPALO_PIXEL_INLINE Pixel bilinear(const Pixel* base, size_t stride, const IRect& b, int64_t u, int64_t v) {
+    const int64_t su = u - 0x8000, sv = v - 0x8000;
+    const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
+    const int64_t x = su >> 16, y = sv >> 16;
+    const size_t x0 = size_t(std::clamp<int64_t>(x, b.x0, b.x1 - 1)),
+                 x1 = size_t(std::clamp<int64_t>(x + 1, b.x0, b.x1 - 1));
+    const size_t y0 = size_t(std::clamp<int64_t>(y, b.y0, b.y1 - 1)),
+                 y1 = size_t(std::clamp<int64_t>(y + 1, b.y0, b.y1 - 1));
+    const Pixel* r0 = base + y0 * stride;
+    const Pixel* r1 = base + y1 * stride;
+#if defined(__SSE2__)
+    return filter4(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[x0])), _mm_cvtsi32_si128(int(r0[x1]))),
+                   _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[x0])), _mm_cvtsi32_si128(int(r1[x1]))), fx,
+                   fy);
+#else
+    const Pixel left = lerp(r0[x0], r1[x0], fy), right = lerp(r0[x1], r1[x1], fy);
+    return lerp(left, right, fx);
+#endif
+}
+
+/// bilinear() where all four texels are known to lie inside: no clamping, each pair one load.
+PIPPALO_PIXEL_INLINE Pixel bilinearInside(const Pixel* base, size_t stride, int64_t u, int64_t v) {
+    const int64_t su = u - 0x8000, sv = v - 0x8000;
+    const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
+    const Pixel* at = base + size_t(sv >> 16) * stride + size_t(su >> 16);
+#if defined(__SSE2__)
+    return filter4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + stride)), fx, fy);
+#else
+    return lerp(lerp(at[0], at[stride], fy), lerp(at[1], at[stride + 1], fy), fx);
+#endif
+}
+
+/// Four texels tinted and blended; clear ones are skipped before they are tinted.
+template <Mode B, Tint T> PIPPALO_PIXEL_INLINE void putTexels4(Pixel* d, ops::Quad q, const TintOf& tint) {
+    if constexpr (B != Mode::Copy)
+        if (ops::allClear4(q)) return;
+    ops::put4<B>(d, tint.apply4<T>(q));
+}
 
 template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
     const int64_t uMin = int64_t(w.bounds.x0) * 65536, uMax = int64_t(w.bounds.x1) * 65536 - 1;
@@ -151,10 +237,46 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     const size_t stride = size_t(w.tex->width);
     const Pixel* row = base + size_t(std::clamp(w.v, vMin, vMax) >> 16) * stride;
     int64_t u = w.u, v = w.v;
+#if defined(__SSE2__)
+    // Along one row the vertical weights and rows stay; an enlarged texture repeats each pair of
+    // columns over several pixels, so the last one weighed down is kept.
+    [[maybe_unused]] const uint32_t fy = uint32_t((v - 0x8000) >> 8) & 255;
+    [[maybe_unused]] const Pixel* upper = base + size_t((v - 0x8000) >> 16) * stride;
+    [[maybe_unused]] const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
+    [[maybe_unused]] int64_t lastColumn = -1;
+    [[maybe_unused]] __m128i down = _mm_setzero_si128();
+#endif
     auto texel = [&]() {
-        if constexpr (W == Walk::AlongRow) {
+        if constexpr (W == Walk::BilinearAlongRow) {
+#if defined(__SSE2__)
+            const int64_t su = u - 0x8000;
+            u += w.du;
+            if (const int64_t x = su >> 16; x != lastColumn) {
+                lastColumn = x;
+                const __m128i z = _mm_setzero_si128();
+                const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x));
+                const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x + stride));
+                down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, z), wy0),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, z), wy1)),
+                                      8);
+            }
+            return across(down, uint32_t(su >> 8) & 255);
+#else
+            const Pixel p = bilinearInside(base, stride, u, v);
+            u += w.du;
+            return p;
+#endif
+        } else if constexpr (W == Walk::AlongRow) {
             Pixel p = row[size_t(u >> 16)];
             u += w.du;
+            return p;
+        } else if constexpr (W == Walk::Bilinear) {
+            const Pixel p = bilinear(base, stride, w.bounds, u, v);
+            u += w.du, v += w.dv;
+            return p;
+        } else if constexpr (W == Walk::BilinearInside) {
+            const Pixel p = bilinearInside(base, stride, u, v);
+            u += w.du, v += w.dv;
             return p;
         } else {
             int64_t cu = u, cv = v;
@@ -192,7 +314,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
                     const Pixel b = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1)))];
                     const Pixel c = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2)))];
                     const Pixel e = base[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3)))];
-                    ops::put4<B>(d + i, tint.apply4<T>(ops::gather4(a, b, c, e)));
+                    putTexels4<B, T>(d + i, ops::gather4(a, b, c, e), tint);
                     u4 = _mm_add_epi32(u4, du4), v4 = _mm_add_epi32(v4, dv4);
                 }
                 u += w.du * i, v += w.dv * i;
@@ -201,38 +323,79 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
 #endif
         for (; i + 4 <= n; i += 4) {
             Pixel a = texel(), b = texel(), c = texel(), e = texel();
-            ops::put4<B>(d + i, tint.apply4<T>(ops::gather4(a, b, c, e)));
+            putTexels4<B, T>(d + i, ops::gather4(a, b, c, e), tint);
         }
         for (; i < n; ++i)
             ops::put<B>(d[i], tint.apply<T>(texel()));
     }
 }
 
-template <Mode B, Tint T>
-void texturedRow(bool clamp, Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
-    if (clamp)
-        texturedRow<B, T, Walk::Clamped>(d, n, w, tint);
-    else if (w.dv == 0)
-        texturedRow<B, T, Walk::AlongRow>(d, n, w, tint);
-    else
-        texturedRow<B, T, Walk::Free>(d, n, w, tint);
+/// a / b rounded down, for b > 0.
+PIPPALO_PIXEL_INLINE int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-template <Mode B>
-void texturedRow(Tint kind, bool clamp, Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
+/// Narrows [first, end) to the steps i where t0 + i * dt lies in [lo, hi).
+PIPPALO_PIXEL_INLINE void narrowToInside(int64_t t0, int64_t dt, int64_t lo, int64_t hi, int& first,
+                                         int& end) {
+    if (end <= first) return;
+    // Most spans lie inside from end to end: two comparisons, no division.
+    const int64_t tFirst = t0 + dt * first, tLast = t0 + dt * (end - 1);
+    if (tFirst >= lo && tFirst < hi && tLast >= lo && tLast < hi) return;
+    int64_t a, b;
+    if (dt == 0) {
+        a = b = 0;
+    } else if (dt > 0) {
+        a = floorDiv(lo - t0 + dt - 1, dt), b = floorDiv(hi - t0 + dt - 1, dt);
+    } else {
+        a = floorDiv(t0 - hi, -dt) + 1, b = floorDiv(t0 - lo, -dt) + 1;
+    }
+    first = int(std::clamp<int64_t>(std::max<int64_t>(a, first), 0, end));
+    end = int(std::clamp<int64_t>(std::min<int64_t>(b, end), first, end));
+}
+
+/// One textured span of a blend, tint and walk.
+using RowFn = void (*)(Pixel*, int, const TexelWalk&, const TintOf&);
+
+template <Mode B, Walk W> RowFn rowFor(Tint kind) {
     switch (kind) {
     case Tint::None:
-        texturedRow<B, Tint::None>(clamp, d, n, w, tint);
-        break;
+        return &texturedRow<B, Tint::None, W>;
     case Tint::Grey:
-        texturedRow<B, Tint::Grey>(clamp, d, n, w, tint);
-        break;
+        return &texturedRow<B, Tint::Grey, W>;
     case Tint::Color:
-        texturedRow<B, Tint::Color>(clamp, d, n, w, tint);
-        break;
-    case Tint::Varying:
-        texturedRow<B, Tint::Varying>(clamp, d, n, w, tint);
-        break;
+        return &texturedRow<B, Tint::Color, W>;
+    default:
+        return &texturedRow<B, Tint::Varying, W>;
+    }
+}
+
+template <Mode B> RowFn rowFor(Tint kind, Walk walk) {
+    switch (walk) {
+    case Walk::Clamped:
+        return rowFor<B, Walk::Clamped>(kind);
+    case Walk::Free:
+        return rowFor<B, Walk::Free>(kind);
+    case Walk::Bilinear:
+        return rowFor<B, Walk::Bilinear>(kind);
+    case Walk::BilinearInside:
+        return rowFor<B, Walk::BilinearInside>(kind);
+    case Walk::BilinearAlongRow:
+        return rowFor<B, Walk::BilinearAlongRow>(kind);
+    default:
+        return rowFor<B, Walk::AlongRow>(kind);
+    }
+}
+
+/// The span function a polygon's rows use, chosen once per polygon.
+RowFn rowFor(Blend blend, Tint kind, Walk walk) {
+    switch (blend) {
+    case Blend::Copy:
+        return rowFor<Mode::Copy>(kind, walk);
+    case Blend::Over:
+        return rowFor<Mode::Over>(kind, walk);
+    default:
+        return rowFor<Mode::Add>(kind, walk);
     }
 }
 
@@ -250,12 +413,15 @@ bool usable(float f) {
     return std::isfinite(f) && std::fabs(f) < 1e7f;
 }
 
-/// Texels (or texels per pixel) in 1/65536 texel.
-int64_t toFixed(float f) {
-    return int64_t(std::floor(double(std::clamp(f, -1e6f, 1e6f)) * 65536.0 + 0.5));
-}
-
 } // namespace spans
+
+namespace {
+std::atomic<bool> g_filterEnlarged{true};
+} // namespace
+
+void setFilterEnlarged(bool on) {
+    g_filterEnlarged = on;
+}
 
 Image::Image(int w, int h, Pixel fillColor)
     : width(std::max(0, w)), height(std::max(0, h)), pixels(size_t(width) * size_t(height), fillColor),
@@ -340,43 +506,90 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
     const ops::Tint kind = oneColor ? ops::tintKind(c[0].color) : ops::Tint::Varying;
     const ops::TintOf tint(c[0].color);
 
-    spans::Edge edges[8];
+    // Edges in 32.32 fixed point, stepped a row at a time. Each edge's first x is computed at its own
+    // first row, from its upper end, so polygons that share the edge step through the same values.
+    spans::FixedEdge edges[8];
     int edgeCount = 0;
     float yMin = c[0].y, yMax = c[0].y;
     for (int i = 0; i < count; ++i) {
         Corner a = c[i], b = c[(i + 1) % count];
         yMin = std::min(yMin, a.y), yMax = std::max(yMax, a.y);
         if (a.y == b.y) continue;
-        // The same arithmetic from the same end for both polygons that share this edge.
         if (b.y < a.y) std::swap(a, b);
-        edges[edgeCount++] = spans::Edge{a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+        const int first = int(std::ceil(a.y - 0.5f)), end = int(std::ceil(b.y - 0.5f));
+        if (end <= first) continue;
+        const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
+        edges[edgeCount++] = spans::FixedEdge{first, end, spans::toFixed32(a.x + (first + 0.5 - a.y) * slope),
+                                              spans::toFixed32(slope)};
     }
     const IRect area = clip.intersect(spans::boundsOf(dst));
-    if (area.empty()) return;
+    if (area.empty() || edgeCount < 2) return;
     const int rowStart = std::max(area.y0, int(std::ceil(std::max(yMin, float(area.y0) - 1) - 0.5f)));
     const int rowEnd = std::min(area.y1, int(std::ceil(std::min(yMax, float(area.y1) + 1) - 0.5f)));
+    const int64_t left = (int64_t(area.x0) - 1) << 32, right = (int64_t(area.x1) + 1) << 32;
+
+    // Texel coordinates in 16.16 at each pixel centre: a base at pixel (0, 0) plus whole steps per
+    // pixel and per row, kept in 32.32 so the row start carries no rounding.
+    int64_t u00 = 0, v00 = 0, duy = 0, dvy = 0;
+    spans::TexelWalk w{texture, tb, 0, 0, 0, 0, nullptr, nullptr};
+    spans::RowFn clampedRow = nullptr, freeRow = nullptr;
+    bool filtered = false;
+    if (texture) {
+        auto base = [&](const Plane& p) {
+            return spans::toFixed32(p.at0 + p.dx * (0.5 - c[0].x) + p.dy * (0.5 - c[0].y));
+        };
+        u00 = base(pu), v00 = base(pv);
+        // Steps beyond 10^4 texels a pixel draw nothing sensible; bounding them keeps the row
+        // starts (base + x * step + y * step) far inside 64 bits.
+        auto step = [](float f) { return spans::toFixed32(std::clamp(double(f), -1e4, 1e4)); };
+        const int64_t du32 = step(pu.dx), dv32 = step(pv.dx);
+        duy = step(pu.dy), dvy = step(pv.dy);
+        w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
+        // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
+        // scaling linearly shows it; otherwise the nearest texel.
+        const bool magnified =
+            g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
+        if (magnified) {
+            clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
+            freeRow = spans::rowFor(blend, kind,
+                                    w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside);
+            filtered = true;
+        } else {
+            clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
+            freeRow = spans::rowFor(blend, kind, w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free);
+        }
+        // Row starts step from these; the per-pixel step in 32.32 keeps x * du exact.
+        w.u = du32, w.v = dv32;
+    }
+    const int64_t du32 = w.u, dv32 = w.v;
+    // A span needs no clamping when both its ends sample inside: the texel under each pixel centre,
+    // or, filtered, both texels either side of it in each direction.
+    const int64_t in = filtered ? 0x8000 : 0, out = filtered ? 0x8000 : 0;
+    const int64_t uLo = (int64_t(tb.x0) << 16) + in, uHi = (int64_t(tb.x1) << 16) - out;
+    const int64_t vLo = (int64_t(tb.y0) << 16) + in, vHi = (int64_t(tb.y1) << 16) - out;
+    float color[4] = {}, dcolor[4] = {};
+    w.color = color, w.dcolor = dcolor;
     for (int y = rowStart; y < rowEnd; ++y) {
-        const float yc = float(y) + 0.5f;
-        float xl = 1e30f, xr = -1e30f;
+        int64_t xl = INT64_MAX, xr = INT64_MIN;
         for (int e = 0; e < edgeCount; ++e) {
-            const spans::Edge& E = edges[e];
-            if (yc < E.y0 || yc >= E.y1) continue;
-            float x = E.x0 + (yc - E.y0) * E.slope;
+            const spans::FixedEdge& E = edges[e];
+            if (y < E.first || y >= E.end) continue;
+            const int64_t x = E.x + int64_t(y - E.first) * E.step;
             xl = std::min(xl, x), xr = std::max(xr, x);
         }
         if (!(xl < xr)) continue;
-        xl = std::clamp(xl, float(area.x0) - 1, float(area.x1) + 1);
-        xr = std::clamp(xr, float(area.x0) - 1, float(area.x1) + 1);
-        const int x0 = std::max(area.x0, int(std::ceil(xl - 0.5f)));
-        const int x1 = std::min(area.x1, int(std::ceil(xr - 0.5f)));
+        xl = std::clamp(xl, left, right), xr = std::clamp(xr, left, right);
+        // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
+        const int x0 = std::max(area.x0, spans::ceilCentre(xl));
+        const int x1 = std::min(area.x1, spans::ceilCentre(xr));
         if (x1 <= x0) continue;
         Pixel* d = dst.row(y) + x0;
         const int n = x1 - x0;
-        const float px = float(x0) + 0.5f;
-        float color[4] = {}, dcolor[4] = {};
-        if (kind == ops::Tint::Varying)
+        if (kind == ops::Tint::Varying) {
+            const float px = float(x0) + 0.5f, yc = float(y) + 0.5f;
             for (int k = 0; k < 4; ++k)
                 color[k] = pc[k](px, yc, c[0].x, c[0].y), dcolor[k] = pc[k].dx;
+        }
         if (!texture) {
             if (kind == ops::Tint::Varying) {
                 switch (blend) {
@@ -395,32 +608,25 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             }
             continue;
         }
-        const float u0 = pu(px, yc, c[0].x, c[0].y), v0 = pv(px, yc, c[0].x, c[0].y);
-        spans::TexelWalk w{texture,
-                           tb,
-                           spans::toFixed(u0),
-                           spans::toFixed(v0),
-                           spans::toFixed(pu.dx),
-                           spans::toFixed(pv.dx),
-                           color,
-                           dcolor};
-        // No clamping is needed when both ends of the span lie inside (the walk is straight).
-        const int64_t lastU = w.u + w.du * (n - 1), lastV = w.v + w.dv * (n - 1);
-        auto inside = [](int64_t t, int lo, int hi) {
-            return t >= int64_t(lo) * 65536 && t < int64_t(hi) * 65536;
-        };
-        const bool clamp = !(inside(w.u, tb.x0, tb.x1) && inside(lastU, tb.x0, tb.x1) &&
-                             inside(w.v, tb.y0, tb.y1) && inside(lastV, tb.y0, tb.y1));
-        switch (blend) {
-        case Blend::Copy:
-            spans::texturedRow<Blend::Copy>(kind, clamp, d, n, w, tint);
-            break;
-        case Blend::Over:
-            spans::texturedRow<Blend::Over>(kind, clamp, d, n, w, tint);
-            break;
-        case Blend::Add:
-            spans::texturedRow<Blend::Add>(kind, clamp, d, n, w, tint);
-            break;
+        const int64_t u32 = u00 + int64_t(x0) * du32 + int64_t(y) * duy;
+        const int64_t v32 = v00 + int64_t(x0) * dv32 + int64_t(y) * dvy;
+        w.u = (u32 + 0x8000) >> 16, w.v = (v32 + 0x8000) >> 16;
+        // The walk is straight, so the pixels that need no clamping are one run: clamped pixels
+        // before it and after it, the run itself on the fast path.
+        int a = 0, b = n;
+        spans::narrowToInside(w.u, w.du, uLo, uHi, a, b);
+        spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
+        if (b <= a) {
+            clampedRow(d, n, w, tint);
+            continue;
+        }
+        if (a > 0) clampedRow(d, a, w, tint);
+        spans::TexelWalk run = w;
+        run.u += w.du * a, run.v += w.dv * a;
+        freeRow(d + a, b - a, run, tint);
+        if (b < n) {
+            run.u = w.u + w.du * b, run.v = w.v + w.dv * b;
+            clampedRow(d + b, n - b, run, tint);
         }
     }
 }

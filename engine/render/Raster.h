@@ -1,10 +1,13 @@
 // Software rasterization into 32-bit premultiplied pixels: fills, straight copies and textured convex
-// polygons with nearest sampling, each limited to a clip rectangle.
+// polygons (nearest sampling, bilinear where enlarged), each limited to a clip rectangle.
 #pragma once
 
 #include "engine/base/Types.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace engine::raster {
@@ -12,10 +15,24 @@ namespace engine::raster {
 /// A premultiplied colour packed as 0xAARRGGBB.
 using Pixel = uint32_t;
 
+/// An allocator that leaves new elements uninitialised unless given a value: the pixels of an image
+/// that is converted or drawn into right away are not cleared first.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 /// An image of premultiplied pixels, rows from the top.
 struct Image {
     int width = 0, height = 0;
-    std::vector<Pixel> pixels;
+    std::vector<Pixel, UninitializedAllocator<Pixel>> pixels;
     bool opaque = false; ///< every pixel has full alpha
 
     Image() = default;
@@ -58,8 +75,13 @@ struct Corner {
 /// Draws a convex polygon of up to eight corners: every pixel whose centre is inside it, under the
 /// top-left rule, so polygons that share an edge never both draw a pixel on it. Texture coordinates
 /// and colours run linearly across it, as the first three corners set them. With a texture, each
-/// pixel takes the nearest texel (kept inside `texels`) times the colour; without one, the colour.
+/// pixel takes the nearest texel (kept inside `texels`) times the colour, or, where the texture is
+/// drawn larger than its texels, the four nearest weighed bilinearly; without one, the colour.
 void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, const Image* texture,
              const IRect& texels, Blend blend);
+
+/// Whether textures drawn larger than their texels are filtered bilinearly (on unless turned off,
+/// which benchmarks do to measure what filtering costs). Applies to later draws.
+void setFilterEnlarged(bool on);
 
 } // namespace engine::raster

@@ -11,8 +11,8 @@
 namespace engine {
 
 /// Draws headless frames. Axis-aligned unscaled sprites are straight row copies; everything else
-/// (turned, scaled, skewed, triangles) goes through one convex-polygon rasterizer with nearest
-/// sampling, so any affine transform draws right.
+/// (turned, scaled, skewed, triangles) goes through one convex-polygon rasterizer (nearest
+/// sampling, bilinear where a texture is enlarged), so any affine transform draws right.
 ///
 /// Draw calls are recorded and drawn when the target is finished with (the end of the frame, a
 /// switch of render target, a read-back): the target is cut into bands of rows that several threads

@@ -1,4 +1,5 @@
-// A 2D image that the renderer can draw: decoded pixels, uploaded to the renderer on first use.
+// A 2D image that the renderer can draw: one copy of its pixels, premultiplied as the engine's
+// rasterizer draws them; SDL's renderer gets a texture made from that copy on first use.
 #pragma once
 
 #include "engine/base/Types.h"
@@ -22,11 +23,15 @@ enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB565, A8, DEFAULT = RGBA8
 /// Bytes per pixel of a format.
 int bytesPerPixel(PixelFormat f);
 
-/// Pixels that can be drawn. Either an image (owns an SDL surface) or a render target.
+/// Pixels that can be drawn. Either an image (owns its premultiplied pixels) or a render target.
 class Texture {
-public:
-    /// Takes ownership of the surface, converting it to the given format.
-    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, PixelFormat format = PixelFormat::RGBA8888);
+  public:
+    /// Takes ownership of the surface and converts it, in one pass, into the texture's premultiplied
+    /// pixels, with the precision of the given format; the surface is freed. Safe on any thread.
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface,
+                                                PixelFormat format = PixelFormat::RGBA8888);
+    /// A texture of premultiplied pixels made elsewhere (null for none).
+    static std::shared_ptr<Texture> fromImage(std::shared_ptr<raster::Image> image);
     /// A texture of a solid colour, mostly for tests and placeholders.
     static std::shared_ptr<Texture> solid(int width, int height, Color4B color);
     ~Texture();
@@ -38,7 +43,7 @@ public:
     /// Size in design units (one unit is one pixel).
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     PixelFormat getPixelFormat() const { return format_; }
-    /// Memory held by the pixels, in bytes.
+    /// Memory held by the pixels, in bytes (four a pixel, whatever the format).
     size_t getMemoryBytes() const;
     /// The path it was loaded from, or empty.
     const std::string& getPath() const { return path_; }
@@ -47,21 +52,17 @@ public:
     /// True when every pixel is fully opaque, so alpha blending can be skipped (false for render targets).
     bool isOpaque() const { return opaque_; }
 
-    /// The decoded pixels (null for render targets).
-    SDL_Surface* getSurface() const { return surface_; }
     /// The renderer-side texture of the current renderer, created on first use. Engine-internal.
     SDL_Texture* getSdlTexture();
     /// Makes a texture that wraps a render target created by a renderer. Engine-internal.
     static std::shared_ptr<Texture> wrapTarget(SDL_Texture* tex, int w, int h, uint64_t rendererGeneration);
-    /// The premultiplied pixels the software renderer draws from, made on first use (null when the
-    /// texture has no pixels of its own). Engine-internal.
-    std::shared_ptr<raster::Image> getRasterImage();
+    /// The premultiplied pixels (null for a render target of SDL's renderer). Engine-internal.
+    const std::shared_ptr<raster::Image>& getRasterImage() const { return raster_; }
     /// Makes a texture that wraps a software render target. Engine-internal.
     static std::shared_ptr<Texture> wrapRasterTarget(std::shared_ptr<raster::Image> image);
 
-private:
+  private:
     Texture() = default;
-    SDL_Surface* surface_ = nullptr;
     SDL_Texture* sdl_ = nullptr;
     std::shared_ptr<raster::Image> raster_;
     uint64_t generation_ = 0;

@@ -144,9 +144,12 @@ void Node::detachChild(size_t index, bool doCleanup) {
     // Handlers may have changed the list: find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
-    // The drawing-order cache must not keep a removed child alive until the next draw.
-    auto drawn = std::find(sorted_.begin(), sorted_.end(), child);
-    if (drawn != sorted_.end()) sorted_.erase(drawn);
+    // The drawing-order cache must not keep a removed child alive until the next draw; while it is
+    // being walked it holds the child until the walk is over.
+    if (walking_ == 0) {
+        auto drawn = std::find(sorted_.begin(), sorted_.end(), child);
+        if (drawn != sorted_.end()) sorted_.erase(drawn);
+    }
     child->parent_ = nullptr;
     sortDirty_ = true;
 }
@@ -309,9 +312,11 @@ void Node::resume() {
 }
 
 void Node::sortChildrenIfNeeded() {
-    if (!sortDirty_ && sorted_.size() == children_.size()) return;
+    // A list being walked stays as it is until the walk is over.
+    if (walking_ > 0 || (!sortDirty_ && sorted_.size() == children_.size())) return;
     sorted_ = children_;
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const NodePtr& a, const NodePtr& b) {
+    // Arrival numbers are unique, so the order is total and needs no stable (allocating) sort.
+    std::sort(sorted_.begin(), sorted_.end(), [](const NodePtr& a, const NodePtr& b) {
         if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
         return a->arrival_ < b->arrival_;
     });
@@ -333,14 +338,17 @@ void Node::visit(DrawContext& ctx) {
                         uint8_t(color_.b * ctx.parentColor.b / 255));
     }
     sortChildrenIfNeeded();
-    // Drawing must not change the tree, but keep the list alive in case it does.
-    std::vector<NodePtr> kids = sorted_;
+    // Drawing must not change the tree, but if it does, the list being walked stays as it is (and
+    // keeps its nodes alive) until the walk is over: no copy of it is made.
+    ++walking_;
     DrawContext child{ctx.renderer, world, opacity, color};
+    const size_t n = sorted_.size();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder_ < 0; ++i) kids[i]->visit(child);
+    for (; i < n && sorted_[i]->zOrder_ < 0; ++i) sorted_[i]->visit(child);
     drawOrder_ = Director::getInstance()->nextDrawOrder();
     if (ctx.renderer) draw(*ctx.renderer, world, opacity, color);
-    for (; i < kids.size(); ++i) kids[i]->visit(child);
+    for (; i < n; ++i) sorted_[i]->visit(child);
+    if (--walking_ == 0 && sortDirty_) sortChildrenIfNeeded();
 }
 
 } // namespace engine

@@ -229,6 +229,7 @@ private:
     std::vector<NodePtr> children_;
     std::vector<NodePtr> sorted_;
     bool sortDirty_ = false;
+    int walking_ = 0; ///< walks of sorted_ under way (drawing)
     bool running_ = false;
     bool paused_ = false;
     uint64_t drawOrder_ = 0;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace engine::ui {
 
@@ -179,13 +180,76 @@ class Builder {
     }
 
     // --- widgets ---
+    /// Builds a widget and its children; null, with a warning, when it has no known type.
     NodePtr build(const json& o, bool root);
 
   private:
+    /// The fields every text widget shares.
+    struct TextFields {
+        std::string font;
+        float fontSize = 20;
+        std::optional<Color3B> color;
+    };
+    /// Builds one widget kind from its fields; `sz` is its `size` (the design size for the root).
+    using KindBuilder = NodePtr (Builder::*)(const json& o, const std::optional<Size>& sz);
+    /// The builder of each widget type name.
+    static const std::unordered_map<std::string, KindBuilder>& kinds();
+
+    /// A plain container.
+    NodePtr buildNode(const json& o, const std::optional<Size>& sz);
+    /// A rectangular container with an optional background.
+    NodePtr buildLayout(const json& o, const std::optional<Size>& sz);
+    /// A scrolling viewport over an inner container.
+    NodePtr buildScrollView(const json& o, const std::optional<Size>& sz);
+    /// A scrolling list of items.
+    NodePtr buildListView(const json& o, const std::optional<Size>& sz);
+    /// A horizontally paging container.
+    NodePtr buildPageView(const json& o, const std::optional<Size>& sz);
+    /// An image.
+    NodePtr buildImageView(const json& o, const std::optional<Size>& sz);
+    /// A button with its three images and a title.
+    NodePtr buildButton(const json& o, const std::optional<Size>& sz);
+    /// A check box with its five images.
+    NodePtr buildCheckBox(const json& o, const std::optional<Size>& sz);
+    /// A label.
+    NodePtr buildText(const json& o, const std::optional<Size>& sz);
+    /// A one-box text input.
+    NodePtr buildTextField(const json& o, const std::optional<Size>& sz);
+    /// A number label drawn from a strip of character cells.
+    NodePtr buildTextAtlas(const json& o, const std::optional<Size>& sz);
+    /// A progress bar.
+    NodePtr buildLoadingBar(const json& o, const std::optional<Size>& sz);
+    /// A nine-slice sprite stretched to its size.
+    NodePtr buildNineSlice(const json& o, const std::optional<Size>& sz);
+    /// A plain sprite.
+    NodePtr buildSprite(const json& o, const std::optional<Size>& sz);
+
+    /// Reads `scale9` and `capInsets` into an image widget; whether it is nine-sliced.
+    template <class W> bool scale9Fields(W& w, const json& o) {
+        bool s9 = boolean(o, "scale9", false);
+        w.setScale9Enabled(s9);
+        if (auto ins = insets(o, "capInsets")) w.setCapInsets(*ins);
+        return s9;
+    }
+    /// The fields every widget shares.
     void common(Node& n, const json& o, Vec2 defaultAnchor);
+    /// The background and clipping fields of a layout.
     void layoutFields(Layout& l, const json& o);
-    void textStyle(const json& o, std::string& font, float& fontSize, std::optional<Color3B>& color);
+    /// The fields the scrolling containers share; `directed` reads `direction` as well.
+    void scrollFields(ScrollView& sv, const json& o, const std::optional<Size>& sz, bool directed);
+    /// Font, size and colour of a text widget.
+    TextFields textFields(const json& o);
+    /// The title of a button, set when `text` is given.
+    void buttonTitle(Button& b, const json& o);
+    /// The horizontal and vertical alignment of a label.
+    void textAlignment(Text& t, const json& o);
+    /// The outline and the shadow of a label.
+    void textEffects(Text& t, const json& o);
+    /// Builds the children into their parent, each the way its kind of parent takes them.
     void addChildren(Node& parent, const json& o);
+
+    /// Default anchors: containers at their corner, everything else at its centre.
+    static inline const Vec2 kCorner{0, 0}, kCentre{0.5f, 0.5f};
 
     std::string file_;
     std::string name_;
@@ -194,6 +258,27 @@ class Builder {
   public:
     Size design_;
 };
+
+const std::unordered_map<std::string, Builder::KindBuilder>& Builder::kinds() {
+    static const std::unordered_map<std::string, KindBuilder> table = {
+        {"Node", &Builder::buildNode},
+        {"Layout", &Builder::buildLayout},
+        {"ScrollView", &Builder::buildScrollView},
+        {"ListView", &Builder::buildListView},
+        {"PageView", &Builder::buildPageView},
+        {"ImageView", &Builder::buildImageView},
+        {"Button", &Builder::buildButton},
+        {"CheckBox", &Builder::buildCheckBox},
+        {"Text", &Builder::buildText},
+        {"Label", &Builder::buildText},
+        {"TextField", &Builder::buildTextField},
+        {"TextAtlas", &Builder::buildTextAtlas},
+        {"LoadingBar", &Builder::buildLoadingBar},
+        {"NineSlice", &Builder::buildNineSlice},
+        {"Sprite", &Builder::buildSprite},
+    };
+    return table;
+}
 
 void Builder::common(Node& n, const json& o, Vec2 defaultAnchor) {
     n.setName(name_);
@@ -216,14 +301,16 @@ void Builder::common(Node& n, const json& o, Vec2 defaultAnchor) {
     }
 }
 
-void Builder::textStyle(const json& o, std::string& font, float& fontSize, std::optional<Color3B>& c) {
-    font = text(o, "font", "Helvetica");
-    fontSize = number(o, "fontSize", 20);
-    if (fontSize <= 0) {
+Builder::TextFields Builder::textFields(const json& o) {
+    TextFields t;
+    t.font = text(o, "font", "Helvetica");
+    t.fontSize = number(o, "fontSize", 20);
+    if (t.fontSize <= 0) {
         warnAt(name_, "'fontSize' must be positive");
-        fontSize = 20;
+        t.fontSize = 20;
     }
-    c = color(o, "textColor");
+    t.color = color(o, "textColor");
+    return t;
 }
 
 void Builder::layoutFields(Layout& l, const json& o) {
@@ -236,6 +323,54 @@ void Builder::layoutFields(Layout& l, const json& o) {
         l.setBackGroundImage(img->name, img->type);
     }
     if (auto c = boolean(o, "clipping")) l.setClippingEnabled(*c);
+}
+
+void Builder::scrollFields(ScrollView& sv, const json& o, const std::optional<Size>& sz, bool directed) {
+    common(sv, o, kCorner);
+    if (sz) sv.setContentSize(*sz);
+    layoutFields(sv, o);
+    if (directed) sv.setDirection(ScrollView::Direction(integer(o, "direction", 1, 0, 3)));
+    if (auto b = boolean(o, "bounce")) sv.setBounceEnabled(*b);
+    if (auto i = boolean(o, "inertia")) sv.setInertiaScrollEnabled(*i);
+    if (auto c = boolean(o, "clipping")) sv.setClippingEnabled(*c);
+}
+
+void Builder::buttonTitle(Button& b, const json& o) {
+    TextFields style = textFields(o);
+    auto t = text(o, "text");
+    if (!t) return;
+    b.setTitleFontName(style.font);
+    b.setTitleFontSize(style.fontSize);
+    if (style.color) b.setTitleColor(*style.color);
+    b.setTitleText(*t);
+}
+
+void Builder::textAlignment(Text& t, const json& o) {
+    std::string h = text(o, "hAlign", "left"), v = text(o, "vAlign", "top");
+    if (h == "center")
+        t.setTextHorizontalAlignment(TextHAlign::Center);
+    else if (h == "right")
+        t.setTextHorizontalAlignment(TextHAlign::Right);
+    else if (h != "left")
+        warnAt(name_, "'hAlign' must be left, center or right");
+    if (v == "center")
+        t.setTextVerticalAlignment(TextVAlign::Center);
+    else if (v == "bottom")
+        t.setTextVerticalAlignment(TextVAlign::Bottom);
+    else if (v != "top")
+        warnAt(name_, "'vAlign' must be top, center or bottom");
+}
+
+void Builder::textEffects(Text& t, const json& o) {
+    if (const json* ol = field(o, "outline"); ol && ol->is_object()) {
+        Color3B oc = color(*ol, "color").value_or(Color3B(0, 0, 0));
+        t.enableOutline(Color4B(oc), number(*ol, "width", 1.5f));
+    }
+    if (const json* sh = field(o, "shadow"); sh && sh->is_object()) {
+        Color3B sc = color(*sh, "color").value_or(Color3B(0, 0, 0));
+        t.enableShadow(Color4B(sc), vec(*sh, "offset").value_or(Vec2(2, -2)), number(*sh, "opacity", 1),
+                       number(*sh, "blur", 0));
+    }
 }
 
 void Builder::addChildren(Node& parent, const json& o) {
@@ -284,183 +419,166 @@ NodePtr Builder::build(const json& o, bool root) {
         warnAt(name_, "widget without a 'type'; skipped");
         return nullptr;
     }
-    const Vec2 centre(0.5f, 0.5f), corner(0, 0);
     std::optional<Size> sz = size(o, "size");
     if (root && !sz) sz = design_;
-    std::string font;
-    float fontSize = 20;
-    std::optional<Color3B> textColor;
-    NodePtr node;
-
-    if (type == "Node") {
-        auto n = Node::create();
-        common(*n, o, corner);
-        if (sz) n->setContentSize(*sz);
-        node = n;
-    } else if (type == "Layout") {
-        auto l = Layout::create();
-        common(*l, o, corner);
-        if (sz) l->setContentSize(*sz);
-        layoutFields(*l, o);
-        node = l;
-    } else if (type == "ScrollView" || type == "ListView" || type == "PageView") {
-        ScrollViewPtr sv;
-        if (type == "ScrollView")
-            sv = ScrollView::create();
-        else if (type == "ListView")
-            sv = ListView::create();
-        else
-            sv = PageView::create();
-        common(*sv, o, corner);
-        if (sz) sv->setContentSize(*sz);
-        layoutFields(*sv, o);
-        if (type != "PageView") {
-            sv->setDirection(ScrollView::Direction(integer(o, "direction", 1, 0, 3)));
-        }
-        if (auto b = boolean(o, "bounce")) sv->setBounceEnabled(*b);
-        if (auto i = boolean(o, "inertia")) sv->setInertiaScrollEnabled(*i);
-        if (auto c = boolean(o, "clipping")) sv->setClippingEnabled(*c);
-        if (auto lv = std::dynamic_pointer_cast<ListView>(sv); lv && type == "ListView") {
-            if (int g = integer(o, "gravity", -1, 0, 5); g >= 0) lv->setGravity(ListView::Gravity(g));
-            if (auto m = number(o, "itemsMargin")) lv->setItemsMargin(*m);
-        } else if (type == "ScrollView") {
-            if (auto inner = size(o, "innerSize")) sv->setInnerContainerSize(*inner);
-        }
-        node = sv;
-    } else if (type == "ImageView") {
-        auto v = ImageView::create();
-        bool s9 = boolean(o, "scale9", false);
-        v->setScale9Enabled(s9);
-        if (auto ins = insets(o, "capInsets")) v->setCapInsets(*ins);
-        if (auto img = image(o, "image")) v->loadTexture(img->name, img->type);
-        common(*v, o, centre);
-        if (sz && s9) v->setContentSize(*sz);
-        node = v;
-    } else if (type == "Button") {
-        auto b = Button::create();
-        bool s9 = boolean(o, "scale9", false);
-        b->setScale9Enabled(s9);
-        if (auto ins = insets(o, "capInsets")) b->setCapInsets(*ins);
-        if (auto img = image(o, "normal")) b->loadTextureNormal(img->name, img->type);
-        if (auto img = image(o, "pressed")) b->loadTexturePressed(img->name, img->type);
-        if (auto img = image(o, "disabled")) b->loadTextureDisabled(img->name, img->type);
-        b->setPressedActionEnabled(boolean(o, "pressedZoom", false));
-        b->setZoomScale(number(o, "zoomScale", 0.1f));
-        textStyle(o, font, fontSize, textColor);
-        if (auto t = text(o, "text")) {
-            b->setTitleFontName(font);
-            b->setTitleFontSize(fontSize);
-            if (textColor) b->setTitleColor(*textColor);
-            b->setTitleText(*t);
-        }
-        common(*b, o, centre);
-        if (sz && s9) b->setContentSize(*sz);
-        node = b;
-    } else if (type == "CheckBox") {
-        auto c = CheckBox::create("", "", "", "", "");
-        auto name = [&](const char* key) {
-            auto img = image(o, key);
-            return img ? *img : Image{};
-        };
-        Image bg = name("background"), bgSel = name("backgroundSelected"), cross = name("cross"),
-              bgDis = name("backgroundDisabled"), crossDis = name("crossDisabled");
-        // One resource type for the set: the first image given decides.
-        TextureResType t = !bg.name.empty() ? bg.type : cross.type;
-        c->loadTextures(bg.name, bgSel.name, cross.name, bgDis.name, crossDis.name, t);
-        c->setSelected(boolean(o, "selected", false));
-        common(*c, o, centre);
-        node = c;
-    } else if (type == "Text" || type == "Label") {
-        textStyle(o, font, fontSize, textColor);
-        auto t = Text::create(text(o, "text", ""), font, fontSize);
-        if (textColor) t->setTextColor(Color4B(*textColor));
-        if (auto area = size(o, "textAreaSize")) t->setTextAreaSize(*area);
-        std::string h = text(o, "hAlign", "left"), v = text(o, "vAlign", "top");
-        if (h == "center")
-            t->setTextHorizontalAlignment(TextHAlign::Center);
-        else if (h == "right")
-            t->setTextHorizontalAlignment(TextHAlign::Right);
-        else if (h != "left")
-            warnAt(name_, "'hAlign' must be left, center or right");
-        if (v == "center")
-            t->setTextVerticalAlignment(TextVAlign::Center);
-        else if (v == "bottom")
-            t->setTextVerticalAlignment(TextVAlign::Bottom);
-        else if (v != "top")
-            warnAt(name_, "'vAlign' must be top, center or bottom");
-        if (const json* ol = field(o, "outline"); ol && ol->is_object()) {
-            Color3B oc = color(*ol, "color").value_or(Color3B(0, 0, 0));
-            t->enableOutline(Color4B(oc), number(*ol, "width", 1.5f));
-        }
-        if (const json* sh = field(o, "shadow"); sh && sh->is_object()) {
-            Color3B sc = color(*sh, "color").value_or(Color3B(0, 0, 0));
-            t->enableShadow(Color4B(sc), vec(*sh, "offset").value_or(Vec2(2, -2)), number(*sh, "opacity", 1),
-                            number(*sh, "blur", 0));
-        }
-        common(*t, o, centre);
-        node = t;
-    } else if (type == "TextField") {
-        textStyle(o, font, fontSize, textColor);
-        auto f = TextField::create(text(o, "placeholder", ""), font, fontSize);
-        if (textColor) f->setTextColor(Color4B(*textColor));
-        if (auto pc = color(o, "placeholderColor")) f->setPlaceHolderColor(Color4B(*pc));
-        f->setInputMode(InputMode(integer(o, "inputMode", 6, 0, 6)));
-        f->setReturnType(KeyboardReturnType(integer(o, "returnType", 0, 0, 4)));
-        f->setMaxLength(integer(o, "maxLength", 0, 0, std::numeric_limits<int>::max()));
-        f->setPasswordEnabled(boolean(o, "password", false));
-        f->setString(text(o, "text", ""));
-        if (auto bg = image(o, "background"))
-            f->setBackgroundImage(bg->name, bg->type, insets(o, "capInsets").value_or(Rect()));
-        f->setTextPadding(number(o, "padding", 0));
-        if (sz) f->setTouchSize(*sz);
-        common(*f, o, centre);
-        node = f;
-    } else if (type == "TextAtlas") {
-        auto img = image(o, "charMap");
-        float w = number(o, "itemWidth", 0), h = number(o, "itemHeight", 0);
-        std::string start = text(o, "startChar", "0");
-        auto a = std::make_shared<TextAtlas>();
-        if (!img)
-            warnAt(name_, "a TextAtlas needs a 'charMap'");
-        else
-            a->setProperty(text(o, "text", ""), img->name, w, h, start, img->type);
-        common(*a, o, centre);
-        node = a;
-    } else if (type == "LoadingBar") {
-        auto b = LoadingBar::create();
-        bool s9 = boolean(o, "scale9", false);
-        b->setScale9Enabled(s9);
-        if (auto ins = insets(o, "capInsets")) b->setCapInsets(*ins);
-        if (auto img = image(o, "image")) b->loadTexture(img->name, img->type);
-        b->setPercent(number(o, "percent", 100));
-        b->setDirection(integer(o, "direction", 0, 0, 1) == 1 ? LoadingBar::Direction::Right
-                                                              : LoadingBar::Direction::Left);
-        common(*b, o, centre);
-        if (sz) b->setContentSize(*sz);
-        node = b;
-    } else if (type == "NineSlice") {
-        auto s = Scale9Sprite::create();
-        if (auto img = image(o, "image")) s->loadImage(img->name, img->type);
-        if (auto ins = insets(o, "capInsets")) s->setCapInsets(*ins);
-        common(*s, o, centre);
-        if (sz) s->setContentSize(*sz);
-        node = s;
-    } else if (type == "Sprite") {
-        SpritePtr s;
-        if (auto img = image(o, "image"))
-            s = img->type == TextureResType::Local ? Sprite::create(img->name)
-                                                   : Sprite::createWithSpriteFrameName(img->name);
-        else
-            s = Sprite::create();
-        common(*s, o, centre);
-        node = s;
-    } else {
+    auto kind = kinds().find(type);
+    if (kind == kinds().end()) {
         warnAt(name_, "unknown widget type '" + type + "'; skipped");
         return nullptr;
     }
+    NodePtr node = (this->*kind->second)(o, sz);
     if (auto z = number(o, "zOrder")) node->setLocalZOrder(int(*z));
     addChildren(*node, o);
     return node;
+}
+
+NodePtr Builder::buildNode(const json& o, const std::optional<Size>& sz) {
+    auto n = Node::create();
+    common(*n, o, kCorner);
+    if (sz) n->setContentSize(*sz);
+    return n;
+}
+
+NodePtr Builder::buildLayout(const json& o, const std::optional<Size>& sz) {
+    auto l = Layout::create();
+    common(*l, o, kCorner);
+    if (sz) l->setContentSize(*sz);
+    layoutFields(*l, o);
+    return l;
+}
+
+NodePtr Builder::buildScrollView(const json& o, const std::optional<Size>& sz) {
+    auto sv = ScrollView::create();
+    scrollFields(*sv, o, sz, true);
+    if (auto inner = size(o, "innerSize")) sv->setInnerContainerSize(*inner);
+    return sv;
+}
+
+NodePtr Builder::buildListView(const json& o, const std::optional<Size>& sz) {
+    auto lv = ListView::create();
+    scrollFields(*lv, o, sz, true);
+    if (int g = integer(o, "gravity", -1, 0, 5); g >= 0) lv->setGravity(ListView::Gravity(g));
+    if (auto m = number(o, "itemsMargin")) lv->setItemsMargin(*m);
+    return lv;
+}
+
+NodePtr Builder::buildPageView(const json& o, const std::optional<Size>& sz) {
+    auto pv = PageView::create();
+    scrollFields(*pv, o, sz, false);
+    return pv;
+}
+
+NodePtr Builder::buildImageView(const json& o, const std::optional<Size>& sz) {
+    auto v = ImageView::create();
+    bool s9 = scale9Fields(*v, o);
+    if (auto img = image(o, "image")) v->loadTexture(img->name, img->type);
+    common(*v, o, kCentre);
+    if (sz && s9) v->setContentSize(*sz);
+    return v;
+}
+
+NodePtr Builder::buildButton(const json& o, const std::optional<Size>& sz) {
+    auto b = Button::create();
+    bool s9 = scale9Fields(*b, o);
+    if (auto img = image(o, "normal")) b->loadTextureNormal(img->name, img->type);
+    if (auto img = image(o, "pressed")) b->loadTexturePressed(img->name, img->type);
+    if (auto img = image(o, "disabled")) b->loadTextureDisabled(img->name, img->type);
+    b->setPressedActionEnabled(boolean(o, "pressedZoom", false));
+    b->setZoomScale(number(o, "zoomScale", 0.1f));
+    buttonTitle(*b, o);
+    common(*b, o, kCentre);
+    if (sz && s9) b->setContentSize(*sz);
+    return b;
+}
+
+NodePtr Builder::buildCheckBox(const json& o, const std::optional<Size>&) {
+    auto c = CheckBox::create("", "", "", "", "");
+    auto name = [&](const char* key) {
+        auto img = image(o, key);
+        return img ? *img : Image{};
+    };
+    Image bg = name("background"), bgSel = name("backgroundSelected"), cross = name("cross"),
+          bgDis = name("backgroundDisabled"), crossDis = name("crossDisabled");
+    // One resource type for the set: the first image given decides.
+    TextureResType t = !bg.name.empty() ? bg.type : cross.type;
+    c->loadTextures(bg.name, bgSel.name, cross.name, bgDis.name, crossDis.name, t);
+    c->setSelected(boolean(o, "selected", false));
+    common(*c, o, kCentre);
+    return c;
+}
+
+NodePtr Builder::buildText(const json& o, const std::optional<Size>&) {
+    TextFields style = textFields(o);
+    auto t = Text::create(text(o, "text", ""), style.font, style.fontSize);
+    if (style.color) t->setTextColor(Color4B(*style.color));
+    if (auto area = size(o, "textAreaSize")) t->setTextAreaSize(*area);
+    textAlignment(*t, o);
+    textEffects(*t, o);
+    common(*t, o, kCentre);
+    return t;
+}
+
+NodePtr Builder::buildTextField(const json& o, const std::optional<Size>& sz) {
+    TextFields style = textFields(o);
+    auto f = TextField::create(text(o, "placeholder", ""), style.font, style.fontSize);
+    if (style.color) f->setTextColor(Color4B(*style.color));
+    if (auto pc = color(o, "placeholderColor")) f->setPlaceHolderColor(Color4B(*pc));
+    f->setInputMode(InputMode(integer(o, "inputMode", 6, 0, 6)));
+    f->setReturnType(KeyboardReturnType(integer(o, "returnType", 0, 0, 4)));
+    f->setMaxLength(integer(o, "maxLength", 0, 0, std::numeric_limits<int>::max()));
+    f->setPasswordEnabled(boolean(o, "password", false));
+    f->setString(text(o, "text", ""));
+    if (auto bg = image(o, "background"))
+        f->setBackgroundImage(bg->name, bg->type, insets(o, "capInsets").value_or(Rect()));
+    f->setTextPadding(number(o, "padding", 0));
+    if (sz) f->setTouchSize(*sz);
+    common(*f, o, kCentre);
+    return f;
+}
+
+NodePtr Builder::buildTextAtlas(const json& o, const std::optional<Size>&) {
+    auto img = image(o, "charMap");
+    float w = number(o, "itemWidth", 0), h = number(o, "itemHeight", 0);
+    std::string start = text(o, "startChar", "0");
+    auto a = std::make_shared<TextAtlas>();
+    if (!img)
+        warnAt(name_, "a TextAtlas needs a 'charMap'");
+    else
+        a->setProperty(text(o, "text", ""), img->name, w, h, start, img->type);
+    common(*a, o, kCentre);
+    return a;
+}
+
+NodePtr Builder::buildLoadingBar(const json& o, const std::optional<Size>& sz) {
+    auto b = LoadingBar::create();
+    scale9Fields(*b, o);
+    if (auto img = image(o, "image")) b->loadTexture(img->name, img->type);
+    b->setPercent(number(o, "percent", 100));
+    b->setDirection(integer(o, "direction", 0, 0, 1) == 1 ? LoadingBar::Direction::Right
+                                                          : LoadingBar::Direction::Left);
+    common(*b, o, kCentre);
+    if (sz) b->setContentSize(*sz);
+    return b;
+}
+
+NodePtr Builder::buildNineSlice(const json& o, const std::optional<Size>& sz) {
+    auto s = Scale9Sprite::create();
+    if (auto img = image(o, "image")) s->loadImage(img->name, img->type);
+    if (auto ins = insets(o, "capInsets")) s->setCapInsets(*ins);
+    common(*s, o, kCentre);
+    if (sz) s->setContentSize(*sz);
+    return s;
+}
+
+NodePtr Builder::buildSprite(const json& o, const std::optional<Size>&) {
+    SpritePtr s;
+    if (auto img = image(o, "image"))
+        s = img->type == TextureResType::Local ? Sprite::create(img->name)
+                                               : Sprite::createWithSpriteFrameName(img->name);
+    else
+        s = Sprite::create();
+    common(*s, o, kCentre);
+    return s;
 }
 
 // Line and column (from 1) of a byte offset.

@@ -3,6 +3,8 @@
 // the outline, the shadow and the colours are applied to the whole mask.
 #include "engine/ui/TextRenderer.h"
 
+#include "engine/render/Raster.h"
+
 #include "engine/base/Log.h"
 #include "engine/ui/FontLibrary.h"
 
@@ -402,6 +404,171 @@ void boxBlur(std::vector<float>& m, int w, int h, int r) {
         }
 }
 
+// How far the lines sit below the box top: the vertical alignment of their total height.
+float linesTopOffset(const TextStyle& style, const TextLayout& lay) {
+    float totalH = lay.lines.back().top + lay.lines.back().height;
+    float vOff = 0;
+    if (style.vAlign == TextVAlign::Center)
+        vOff = (lay.boxSize.height - totalH) / 2;
+    else if (style.vAlign == TextVAlign::Bottom)
+        vOff = lay.boxSize.height - totalH;
+    if (vOff < 0 && style.vAlign != TextVAlign::Top) vOff = std::floor(vOff);
+    return vOff;
+}
+
+// How far a line sits right of the box's left edge: its horizontal alignment.
+float lineLeftOffset(const TextStyle& style, const TextLayout& lay, const TextLine& line) {
+    if (style.hAlign == TextHAlign::Center) return std::floor((lay.boxSize.width - line.width) / 2);
+    if (style.hAlign == TextHAlign::Right) return lay.boxSize.width - line.width;
+    return 0;
+}
+
+// Adds a rendered run's alpha to a W x H coverage mask, its top-left at (x0, y0); what falls
+// outside is cut.
+void addRunCoverage(std::vector<float>& mask, int W, int H, SDL_Surface* argb, int x0, int y0) {
+    SDL_LockSurface(argb);
+    for (int yy = 0; yy < argb->h; ++yy) {
+        int ty = y0 + yy;
+        if (ty < 0 || ty >= H) continue;
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + yy * argb->pitch);
+        for (int xx = 0; xx < argb->w; ++xx) {
+            int tx = x0 + xx;
+            if (tx < 0 || tx >= W) continue;
+            float a = float(row[xx] >> 24) / 255.f;
+            float& d = mask[size_t(ty) * W + tx];
+            d = std::max(d, a);
+        }
+    }
+    SDL_UnlockSurface(argb);
+}
+
+// Renders one run with its font and adds it to the mask at (x0, y0); a run the font cannot render
+// adds nothing.
+void drawRun(std::vector<float>& mask, int W, int H, TTF_Font* f, const std::string& utf8, int x0, int y0) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+        addRunCoverage(mask, W, H, argb, x0, y0);
+        if (argb != s) SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(s);
+}
+
+// Glyph coverage of the whole text on a W x H content box, rows from the top, the box inset by
+// `pad` on every side for the outline.
+std::vector<float> glyphCoverage(const TextStyle& style, const TextLayout& lay,
+                                 const std::vector<TTF_Font*>& fonts, int W, int H, int pad) {
+    std::vector<float> mask(size_t(W) * H, 0.f);
+    const float vOff = linesTopOffset(style, lay);
+    for (const TextLine& line : lay.lines) {
+        const float hOff = lineLeftOffset(style, lay, line);
+        for (const TextRun& run : line.runs) {
+            if (run.utf8.empty() || run.width <= 0) continue;
+            TTF_Font* f = fonts[size_t(std::min<int>(run.font, int(fonts.size()) - 1))];
+            int x0 = pad + int(std::lround(hOff + run.x));
+            int y0 = pad + int(std::lround(vOff + line.top + line.ascent - float(TTF_FontAscent(f))));
+            drawRun(mask, W, H, f, run.utf8, x0, y0);
+        }
+    }
+    return mask;
+}
+
+// The texture's extent around a W x H content box: the box itself, grown to wherever the shadow
+// falls.
+struct TextTextureFrame {
+    int shadowDx = 0, shadowDy = 0, blur = 0;
+    int xMin = 0, yMin = 0;
+    int width = 0, height = 0;
+    // The content box's top-left inside the texture.
+    int cx = 0, cy = 0;
+};
+
+// The frame of a text's texture, with the shadow's offset and blur in pixels.
+TextTextureFrame textTextureFrame(const TextStyle& style, int W, int H) {
+    TextTextureFrame fr;
+    int xMax = W, yMax = H;
+    if (style.shadow) {
+        fr.shadowDx = int(std::lround(style.shadowOffset.x));
+        fr.shadowDy = int(std::lround(-style.shadowOffset.y));
+        fr.blur = int(std::lround(std::clamp(style.shadowBlur, 0.f, 1.f) * style.fontSize / 6));
+        fr.xMin = std::min(0, fr.shadowDx - fr.blur);
+        fr.yMin = std::min(0, fr.shadowDy - fr.blur);
+        xMax = std::max(W, W + fr.shadowDx + fr.blur);
+        yMax = std::max(H, H + fr.shadowDy + fr.blur);
+    }
+    fr.width = xMax - fr.xMin;
+    fr.height = yMax - fr.yMin;
+    fr.cx = -fr.xMin;
+    fr.cy = -fr.yMin;
+    return fr;
+}
+
+// Premultiplied RGBA in floats (colour channels 0..255, alpha 0..1), painted layer over layer.
+class TextCanvas {
+  public:
+    TextCanvas(int width, int height)
+        : width_(width), height_(height), acc_(size_t(width) * height * 4, 0.f) {}
+
+    // Paints a mw x mh coverage mask in one colour at (x0, y0), its coverage scaled by `opacity`.
+    void paint(const std::vector<float>& mask, int mw, int mh, int x0, int y0, Color3B colour,
+               float opacity) {
+        const float rgb[3] = {float(colour.r), float(colour.g), float(colour.b)};
+        for (int y = 0; y < mh; ++y)
+            for (int x = 0; x < mw; ++x)
+                over(x0 + x, y0 + y, mask[size_t(y) * mw + x] * opacity, rgb);
+    }
+
+    // The canvas as the premultiplied 8-bit pixels a texture holds.
+    std::shared_ptr<raster::Image> toImage() const {
+        auto img = std::make_shared<raster::Image>();
+        img->width = width_, img->height = height_;
+        img->pixels.resize(size_t(width_) * size_t(height_));
+        bool opaque = true;
+        for (size_t i = 0; i < img->pixels.size(); ++i) {
+            const float* s = &acc_[i * 4];
+            const uint32_t A = uint32_t(std::lround(std::clamp(s[3], 0.f, 1.f) * 255));
+            auto ch = [A](float c) { return std::min(A, uint32_t(std::lround(std::clamp(c, 0.f, 255.f)))); };
+            img->pixels[i] = A ? (A << 24) | (ch(s[0]) << 16) | (ch(s[1]) << 8) | ch(s[2]) : 0;
+            opaque = opaque && A == 255;
+        }
+        img->opaque = opaque;
+        return img;
+    }
+
+  private:
+    // Lays colour `rgb` at coverage `a` over one pixel.
+    void over(int tx, int ty, float a, const float rgb[3]) {
+        if (a <= 0) return;
+        float* d = &acc_[(size_t(ty) * width_ + tx) * 4];
+        float k = 1 - a;
+        d[0] = rgb[0] * a + d[0] * k;
+        d[1] = rgb[1] * a + d[1] * k;
+        d[2] = rgb[2] * a + d[2] * k;
+        d[3] = a + d[3] * k;
+    }
+
+    int width_, height_;
+    std::vector<float> acc_;
+};
+
+// Paints the drop shadow of a W x H coverage mask (the outline's, where there is one): offset,
+// blurred, in the shadow colour at the shadow opacity times the text's alpha.
+void paintShadow(TextCanvas& canvas, const TextTextureFrame& fr, const std::vector<float>& src, int W, int H,
+                 const TextStyle& style) {
+    std::vector<float> sh(size_t(fr.width) * fr.height, 0.f);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            sh[size_t(fr.cy + fr.shadowDy + y) * fr.width + (fr.cx + fr.shadowDx + x)] =
+                src[size_t(y) * W + x];
+    boxBlur(sh, fr.width, fr.height, fr.blur);
+    float op = std::clamp(style.shadowOpacity, 0.f, 1.f) * (float(style.color.a) / 255.f);
+    canvas.paint(sh, fr.width, fr.height, 0, 0, style.shadowColor, op);
+}
+
 } // namespace
 
 RenderedText TextRenderer::rasterise(const std::string& text, const TextStyle& style, const TextLayout& lay) {
@@ -417,137 +584,23 @@ RenderedText TextRenderer::rasterise(const std::string& text, const TextStyle& s
     std::vector<TTF_Font*> fonts = lib.chain(style.fontName, pixelSizeOf(style));
     if (fonts.empty()) return out;
 
-    // Glyph coverage of the whole text, content-box pixels, rows from the top.
-    std::vector<float> mask(size_t(W) * H, 0.f);
-    float totalH = lay.lines.back().top + lay.lines.back().height;
-    float vOff = 0;
-    if (style.vAlign == TextVAlign::Center)
-        vOff = (lay.boxSize.height - totalH) / 2;
-    else if (style.vAlign == TextVAlign::Bottom)
-        vOff = lay.boxSize.height - totalH;
-    if (vOff < 0 && style.vAlign != TextVAlign::Top) vOff = std::floor(vOff);
-    for (const TextLine& line : lay.lines) {
-        float hOff = 0;
-        if (style.hAlign == TextHAlign::Center)
-            hOff = std::floor((lay.boxSize.width - line.width) / 2);
-        else if (style.hAlign == TextHAlign::Right)
-            hOff = lay.boxSize.width - line.width;
-        for (const TextRun& run : line.runs) {
-            if (run.utf8.empty() || run.width <= 0) continue;
-            TTF_Font* f = fonts[size_t(std::min<int>(run.font, int(fonts.size()) - 1))];
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? s
-                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                int x0 = pad + int(std::lround(hOff + run.x));
-                int y0 = pad + int(std::lround(vOff + line.top + line.ascent - float(TTF_FontAscent(f))));
-                SDL_LockSurface(argb);
-                for (int yy = 0; yy < argb->h; ++yy) {
-                    int ty = y0 + yy;
-                    if (ty < 0 || ty >= H) continue;
-                    const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(argb->pixels) + yy * argb->pitch);
-                    for (int xx = 0; xx < argb->w; ++xx) {
-                        int tx = x0 + xx;
-                        if (tx < 0 || tx >= W) continue;
-                        float a = float(row[xx] >> 24) / 255.f;
-                        float& d = mask[size_t(ty) * W + tx];
-                        d = std::max(d, a);
-                    }
-                }
-                SDL_UnlockSurface(argb);
-                if (argb != s) SDL_FreeSurface(argb);
-            }
-            SDL_FreeSurface(s);
-        }
-    }
-
+    const std::vector<float> mask = glyphCoverage(style, lay, fonts, W, H, pad);
     std::vector<float> outline;
     if (style.outlineWidth > 0) outline = dilate(mask, W, H, std::min(style.outlineWidth, 8.f));
 
-    // The texture covers the content box and the shadow, wherever it falls.
-    int sdx = 0, sdy = 0, blur = 0;
-    if (style.shadow) {
-        sdx = int(std::lround(style.shadowOffset.x));
-        sdy = int(std::lround(-style.shadowOffset.y));
-        blur = int(std::lround(std::clamp(style.shadowBlur, 0.f, 1.f) * style.fontSize / 6));
-    }
-    int xMin = 0, yMin = 0, xMax = W, yMax = H;
-    if (style.shadow) {
-        xMin = std::min(0, sdx - blur);
-        yMin = std::min(0, sdy - blur);
-        xMax = std::max(W, W + sdx + blur);
-        yMax = std::max(H, H + sdy + blur);
-    }
-    const int TW = xMax - xMin, TH = yMax - yMin;
-    const int cx = -xMin, cy = -yMin; // content box's top-left inside the texture
-
-    // Premultiplied accumulation: shadow, then outline, then the glyphs.
-    std::vector<float> acc(size_t(TW) * TH * 4, 0.f);
-    auto over = [&](int tx, int ty, float a, const float rgb[3]) {
-        if (a <= 0) return;
-        float* d = &acc[(size_t(ty) * TW + tx) * 4];
-        float k = 1 - a;
-        d[0] = rgb[0] * a + d[0] * k;
-        d[1] = rgb[1] * a + d[1] * k;
-        d[2] = rgb[2] * a + d[2] * k;
-        d[3] = a + d[3] * k;
-    };
-    if (style.shadow) {
-        std::vector<float> sh(size_t(TW) * TH, 0.f);
-        const std::vector<float>& src = outline.empty() ? mask : outline;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                sh[size_t(cy + sdy + y) * TW + (cx + sdx + x)] = src[size_t(y) * W + x];
-        boxBlur(sh, TW, TH, blur);
-        float rgb[3] = {float(style.shadowColor.r), float(style.shadowColor.g), float(style.shadowColor.b)};
-        float op = std::clamp(style.shadowOpacity, 0.f, 1.f) * (float(style.color.a) / 255.f);
-        for (int y = 0; y < TH; ++y)
-            for (int x = 0; x < TW; ++x)
-                over(x, y, sh[size_t(y) * TW + x] * op, rgb);
-    }
+    // Shadow, then outline, then the glyphs.
+    const TextTextureFrame fr = textTextureFrame(style, W, H);
+    TextCanvas canvas(fr.width, fr.height);
+    if (style.shadow) paintShadow(canvas, fr, outline.empty() ? mask : outline, W, H, style);
     if (!outline.empty()) {
-        float rgb[3] = {float(style.outlineColor.r), float(style.outlineColor.g),
-                        float(style.outlineColor.b)};
-        float op = float(style.outlineColor.a) / 255.f;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                over(cx + x, cy + y, outline[size_t(y) * W + x] * op, rgb);
+        const Color4B& oc = style.outlineColor;
+        canvas.paint(outline, W, H, fr.cx, fr.cy, Color3B(oc.r, oc.g, oc.b), float(oc.a) / 255.f);
     }
-    {
-        float rgb[3] = {float(style.color.r), float(style.color.g), float(style.color.b)};
-        float op = float(style.color.a) / 255.f;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                over(cx + x, cy + y, mask[size_t(y) * W + x] * op, rgb);
-    }
+    const Color4B& c = style.color;
+    canvas.paint(mask, W, H, fr.cx, fr.cy, Color3B(c.r, c.g, c.b), float(c.a) / 255.f);
 
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, TW, TH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surf) {
-        warn(std::string("could not make a text image: ") + SDL_GetError());
-        return out;
-    }
-    SDL_LockSurface(surf);
-    for (int y = 0; y < TH; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch);
-        for (int x = 0; x < TW; ++x) {
-            const float* s = &acc[(size_t(y) * TW + x) * 4];
-            float a = s[3];
-            uint32_t A = uint32_t(std::lround(std::clamp(a, 0.f, 1.f) * 255));
-            uint32_t R = 0, G = 0, B = 0;
-            if (a > 0) {
-                R = uint32_t(std::clamp(std::lround(s[0] / a), 0L, 255L));
-                G = uint32_t(std::clamp(std::lround(s[1] / a), 0L, 255L));
-                B = uint32_t(std::clamp(std::lround(s[2] / a), 0L, 255L));
-            }
-            row[x] = (A << 24) | (R << 16) | (G << 8) | B;
-        }
-    }
-    SDL_UnlockSurface(surf);
-    out.texture = Texture::fromSurface(surf);
-    out.textureOffset = Vec2(float(xMin), float(-(TH - cy - H)));
+    out.texture = Texture::fromImage(canvas.toImage());
+    out.textureOffset = Vec2(float(fr.xMin), float(-(fr.height - fr.cy - H)));
     return out;
 }
 

@@ -12,12 +12,14 @@
 #include "native/GameProxy.h"
 #include "src/app/data/play.h"
 #include "src/framework/GlobalEnum.h"
+#include "src/framework/display.h"
 #include "src/framework/mComponent/LabelArea.h"
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/mComponent/MUIAlter.h"
 #include "src/framework/mComponent/MUIButtonGroup.h"
 #include "src/framework/mComponent/MUIListTree.h"
 #include "src/framework/mComponent/MUILoading.h"
+#include "src/framework/mComponent/MUIProgressBar.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 #include "src/ui/scene/SceneNames.h"
 
@@ -79,6 +81,7 @@ command::command() {
         return MUIAlter::build(info);
     });
     registerWidget("MUILoading", [] { return std::make_shared<MUILoading>(); });
+    registerWidget("MUIProgressBar", [] { return MUIProgressBar::getSimple(); });
     registerWidget("ScrollScreenMsg", [] { return ScrollScreenMsg::build(std::string()); });
     registerWidget("LabelElement", [] { return LabelElement::create(); });
     registerWidget("LabelArea", [] { return LabelArea::create(); });
@@ -225,16 +228,7 @@ std::vector<std::string> command::Split(const std::string& text, const std::stri
 }
 
 ActionPtr command::getAnimateByKey(const std::string& key, bool isForever, bool isOriginalFrame) {
-    if (key.empty()) return nullptr;
-    auto anim = Director::getInstance()->getAnimationCache().getAnimation(key);
-    if (!anim) {
-        std::printf("getAnimateByKey is key Does not exist key:%s\n", key.c_str());
-        return nullptr;
-    }
-    anim->setRestoreOriginalFrame(isOriginalFrame);
-    auto animate = Animate::create(anim);
-    if (isForever) return RepeatForever::create(animate);
-    return animate;
+    return display::getAnimateByKey(key, isForever, isOriginalFrame);
 }
 
 void command::alertShow(const std::string& file) {

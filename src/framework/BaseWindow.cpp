@@ -4,7 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "src/command/command.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/ScreenMask.h"
 #include "src/framework/WindowManager.h"
 #include "src/framework/debug/debug.h"
@@ -38,8 +38,7 @@ BaseWindow::BaseWindow() {
 }
 
 ui::WidgetPtr BaseWindow::addJson(const std::string& jsonname) {
-    if (!Command) return nullptr;
-    ui::WidgetPtr panel = Command->createNodeByjsonName(jsonname);
+    ui::WidgetPtr panel = GameServices::getInstance()->createPanel(jsonname);
     if (!panel) return nullptr;
     Size s = panel->getContentSize();
     panel->setAnchorPoint(Vec2(0, 0));

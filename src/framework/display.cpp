@@ -5,9 +5,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "src/command/command.h"
-#include "src/command/language.h"
 #include "src/framework/CountdownTimer.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/WindowManager.h"
 #include "src/framework/mComponent/LabelArea.h"
 #include "src/framework/mComponent/LabelElement.h"
@@ -190,8 +189,8 @@ ScenePtr wrapSceneWithTransition(const ScenePtr& scene, const std::string& trans
         auto it = table.begin();
         static std::mt19937 fallback(12345);
         int n = int(table.size());
-        std::advance(it, Command ? Command->random(n) - 1
-                                 : std::uniform_int_distribution<int>(0, n - 1)(fallback));
+        std::optional<int> drawn = GameServices::getInstance()->random(n);
+        std::advance(it, drawn ? *drawn - 1 : std::uniform_int_distribution<int>(0, n - 1)(fallback));
         key = it->first;
     }
     auto it = table.find(key);
@@ -425,16 +424,29 @@ void amplify(Node* node, float begscale, float endscale) {
 }
 
 std::string trans(const std::string& text) {
-    return translateText(text);
+    return GameServices::getInstance()->translate(text, {});
 }
 
 std::string loadLanguage(int id, const std::vector<std::string>& args) {
-    return getLanguage(id, args);
+    return GameServices::getInstance()->text(id, args);
+}
+
+ActionPtr getAnimateByKey(const std::string& key, bool isForever, bool isOriginalFrame) {
+    if (key.empty()) return nullptr;
+    auto anim = Director::getInstance()->getAnimationCache().getAnimation(key);
+    if (!anim) {
+        std::printf("getAnimateByKey is key Does not exist key:%s\n", key.c_str());
+        return nullptr;
+    }
+    anim->setRestoreOriginalFrame(isOriginalFrame);
+    auto animate = Animate::create(anim);
+    if (isForever) return RepeatForever::create(animate);
+    return animate;
 }
 
 SpritePtr newRepeatEffect(const std::string& aniname, int count, std::function<void()> callback) {
     auto sprite = Sprite::create();
-    auto anim = command::getAnimateByKey(aniname, false, false);
+    auto anim = getAnimateByKey(aniname, false, false);
     if (anim) {
         auto finite = std::dynamic_pointer_cast<FiniteTimeAction>(anim);
         FiniteTimeActionPtr play = finite;

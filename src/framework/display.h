@@ -2,6 +2,7 @@
 // nodes and widgets with the system's defaults, layout helpers, the display palette and enumerations.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -212,6 +213,9 @@ void amplify(engine::Node* node, float begscale, float endscale);
 std::string trans(const std::string& text);
 /// The text table's entry by id with its placeholders filled.
 std::string loadLanguage(int id, const std::vector<std::string>& args = {});
+/// An action playing the engine's cached animation `key` once (or forever); null, and a console
+/// line, when it is not cached.
+engine::ActionPtr getAnimateByKey(const std::string& key, bool isForever, bool isOriginalFrame);
 /// An empty sprite that plays a cached animation `count` times and then removes itself.
 engine::SpritePtr newRepeatEffect(const std::string& aniname, int count = 1,
                                   std::function<void()> callback = {});

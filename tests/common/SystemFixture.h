@@ -1,5 +1,5 @@
 // The system fixture: a headless engine with the framework loaded, an in-memory preference store, a
-// fixed calendar clock, and fresh game services for every test.
+// fixed calendar clock, and fresh game services (installed into the framework) for every test.
 #pragma once
 
 #include "common/Headless.h"
@@ -11,8 +11,10 @@
 #include "native/PreferenceStore.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
+#include "src/gameServices.h"
 #include "src/main.h"
 
 #include <memory>
@@ -40,9 +42,11 @@ protected:
         play::resetInstance();
         commandService = std::make_unique<command>();
         Command = commandService.get();
+        installGameServices();
     }
     ~SystemTest() override {
         Command = nullptr;
+        GameServices::setInstance(nullptr);
         play::resetInstance();
         native::PreferenceStore::setInstance(nullptr);
         native::SoundManager::setInstance(nullptr);

@@ -8,17 +8,18 @@ set -euo pipefail
 cd "$1"
 
 status=0
-# FOLDER, then the include prefixes it must not use.
+# FOLDER, the include prefixes it must not use, and (after a second bar) prefixes allowed even so.
+# The framework includes nothing of src/ but itself: everything else there is the game.
 rules=(
   "engine|src/ native/ shell/ tests/"
   "native|src/ native/desktop/ shell/ tests/"
   "native/desktop|src/ shell/ tests/"
-  "src/framework|src/command/ src/app/ src/ui/ src/gameInit shell/ native/desktop/ tests/"
+  "src/framework|src/ shell/ native/desktop/ tests/|src/framework/"
   "src|shell/ native/desktop/ tests/"
   "shell|tests/"
 )
 check() {
-  local folder=$1 banned=$2 file line inc
+  local folder=$1 banned=$2 allowed=$3 file line inc a
   while IFS=: read -r file line inc; do
     [ -n "$file" ] || continue
     # native/desktop's own files are checked by their own rule.
@@ -26,6 +27,9 @@ check() {
     if [ "$folder" = src ] && [[ $file == src/framework/* ]]; then continue; fi
     inc=${inc#*\"}
     inc=${inc%%\"*}
+    for a in $allowed; do
+      if [[ $inc == "$a"* ]]; then continue 2; fi
+    done
     for b in $banned; do
       if [[ $inc == "$b"* ]]; then
         echo "$file:$line: $folder/ includes $inc, which lies above it"
@@ -35,7 +39,8 @@ check() {
   done < <(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include\s*"' "$folder" || true)
 }
 for r in "${rules[@]}"; do
-  check "${r%%|*}" "${r#*|}"
+  IFS='|' read -r folder banned allowed <<<"$r"
+  check "$folder" "$banned" "${allowed:-}"
 done
 
 # The platform libraries' headers, outside the two folders that wrap them.

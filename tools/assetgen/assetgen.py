@@ -45,8 +45,9 @@ def main_atlas():
     for t in range(1, 17):
         a.add("main_ball_%d.png" % t, field.ball(t))
     for i in range(1, 5):
-        a.add("main_gun_%d_down.png" % i, field.cannon(i, True))
-        a.add("main_gun_%d_top.png" % i, field.cannon(i, False))
+        # turned every frame: only the drawn part is packed
+        a.add("main_gun_%d_down.png" % i, field.cannon(i, True), trim=True)
+        a.add("main_gun_%d_top.png" % i, field.cannon(i, False), trim=True)
     a.add("main_item_8.png", field.whirlpool())
     a.add("main_item_2.png", field.clock(False))
     a.add("main_item_22.png", field.clock(True))
@@ -172,7 +173,8 @@ def small_atlases():
     loading.add("public_loading_light.png", ui.loading_light())
     loading.add("public_loading_panel.png", ui.loading_panel())
     loading.add("public_arrow.png", ui.arrow_right())
-    vortex = Atlas("res/images/xuanzhuan")
+    # the three large pieces side by side: little of the texture (and of its decoding) left empty
+    vortex = Atlas("res/images/xuanzhuan", widths=(876,))
     vortex.add("xuanzhuan_glow.png", field.vortex_glow())
     vortex.add("xuanzhuan_arms_a.png", field.vortex_arms(4, "#9a4dff", 0.12, 1.2, 1))
     vortex.add("xuanzhuan_arms_b.png", field.vortex_arms(3, "#d050c0", 0.08, 0.9, 2))
@@ -182,7 +184,14 @@ def small_atlases():
 
 def armature():
     """The black hole: a dark glow with two sets of spiral arms turning against each other around a
-    pulsing core. Its first movement loops every two seconds."""
+    pulsing core. Its first movement loops every two seconds. The glow's and the arms' scales are
+    divided by the detail they are drawn with."""
+    k = 1.0 / field.VORTEX_DETAIL
+
+    def scaled(s, k=k):
+        return {"scaleX": s * k, "scaleY": s * k}
+
+
     return {
         "format": "pippalo-armature",
         "version": 1,
@@ -191,27 +200,27 @@ def armature():
         "armatures": [{
             "name": "xuanzhuan",
             "bones": [
-                {"name": "glow", "display": {"frame": "xuanzhuan_glow.png"}, "z": 0},
-                {"name": "arms_a", "display": {"frame": "xuanzhuan_arms_a.png"}, "z": 1, "blend": "additive",
-                 "opacity": 220},
-                {"name": "arms_b", "display": {"frame": "xuanzhuan_arms_b.png"}, "z": 2, "scaleX": 0.72,
-                 "scaleY": 0.72, "opacity": 200, "blend": "additive"},
+                dict({"name": "glow", "display": {"frame": "xuanzhuan_glow.png"}, "z": 0}, **scaled(1.0)),
+                dict({"name": "arms_a", "display": {"frame": "xuanzhuan_arms_a.png"}, "z": 1, "blend": "additive",
+                      "opacity": 220}, **scaled(1.0)),
+                dict({"name": "arms_b", "display": {"frame": "xuanzhuan_arms_b.png"}, "z": 2, "opacity": 200,
+                      "blend": "additive"}, **scaled(0.72)),
                 {"name": "core", "display": {"frame": "xuanzhuan_core.png"}, "z": 3},
             ],
             "movements": [
                 {"name": "turn", "duration": 60, "loop": True, "bones": {
                     "arms_a": [{"frame": 0, "rotation": 0}, {"frame": 60, "rotation": 360}],
                     "arms_b": [{"frame": 0, "rotation": 0}, {"frame": 60, "rotation": -240}],
-                    "glow": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "opacity": 230},
-                             {"frame": 30, "scaleX": 1.06, "scaleY": 1.06, "opacity": 255, "tween": "easeInOut"},
-                             {"frame": 60, "scaleX": 1.0, "scaleY": 1.0, "opacity": 230}],
+                    "glow": [dict({"frame": 0, "opacity": 230}, **scaled(1.0)),
+                             dict({"frame": 30, "opacity": 255, "tween": "easeInOut"}, **scaled(1.06)),
+                             dict({"frame": 60, "opacity": 230}, **scaled(1.0))],
                     "core": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "tween": "easeInOut"},
                              {"frame": 30, "scaleX": 0.82, "scaleY": 0.82, "tween": "easeInOut"},
                              {"frame": 60, "scaleX": 1.0, "scaleY": 1.0}],
                 }},
                 {"name": "collapse", "duration": 15, "loop": False, "bones": {
-                    "glow": [{"frame": 0, "scaleX": 1.0, "scaleY": 1.0, "opacity": 255},
-                             {"frame": 15, "scaleX": 0.2, "scaleY": 0.2, "opacity": 0, "tween": "easeIn"}],
+                    "glow": [dict({"frame": 0, "opacity": 255}, **scaled(1.0)),
+                             dict({"frame": 15, "opacity": 0, "tween": "easeIn"}, **scaled(0.2))],
                     "arms_a": [{"frame": 0, "rotation": 0}, {"frame": 15, "rotation": 180}],
                 }},
             ],

@@ -610,10 +610,21 @@ def clock(red):
 # ---------------------------------------------------------------- black-hole vortex pieces
 
 VORTEX = 136
+# The glow and the turning arms are drawn at this many times their size and the armature scales them
+# back: the whirlpool is shown larger than its 136 units, and pieces with the detail to spare are
+# never enlarged (the small core is, filtered, at no loss).
+VORTEX_DETAIL = 2
+
+
+def vortex_surface(size, detail=1):
+    """A surface for a vortex piece of `size` units, drawn at `detail` times that."""
+    s, ctx = gfx.surface(size * detail, size * detail)
+    ctx.scale(detail, detail)
+    return s, ctx
 
 
 def vortex_glow():
-    s, ctx = gfx.surface(VORTEX, VORTEX)
+    s, ctx = vortex_surface(VORTEX, VORTEX_DETAIL)
     c = VORTEX / 2
     ctx.set_source(gfx.radial(c, c, 0, c, c, c, [(0, (0, 0, 0, 1)), (0.5, (0.06, 0.01, 0.14, 0.98)),
                                                   (0.74, (0.2, 0.04, 0.38, 0.9)), (0.88, (0.5, 0.15, 0.8, 0.5)),
@@ -623,7 +634,7 @@ def vortex_glow():
 
 
 def vortex_arms(n, colour, width, turns, seed):
-    s, ctx = gfx.surface(VORTEX, VORTEX)
+    s, ctx = vortex_surface(VORTEX, VORTEX_DETAIL)
     c = VORTEX / 2
     ctx.save()
     gfx.circle(ctx, c, c, c - 2)
@@ -646,7 +657,7 @@ def alpha_(c, a):
 
 
 def vortex_core():
-    s, ctx = gfx.surface(48, 48)
+    s, ctx = vortex_surface(48)
     ctx.set_source(gfx.radial(24, 24, 0, 24, 24, 24, [(0, (0, 0, 0, 1)), (0.55, (0.03, 0, 0.08, 1)),
                                                       (0.8, (0.5, 0.1, 0.8, 0.6)), (1, (0.9, 0.5, 1, 0))]))
     ctx.paint()

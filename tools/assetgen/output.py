@@ -95,23 +95,48 @@ def json_bytes(obj):
 # ---------------------------------------------------------------- atlases
 
 
+def trimmed(surf):
+    """The smallest part of a frame that holds every pixel that is not fully transparent, and where
+    it lies in the frame: (surface, x, y). The frame itself when nothing can go."""
+    w, h = surf.get_width(), surf.get_height()
+    surf.flush()
+    # ARGB32 in native (little-endian) order: every pixel's fourth byte is its alpha.
+    alpha = np.frombuffer(surf.get_data(), np.uint8).reshape(h, surf.get_stride())[:, 3:w * 4:4]
+    rows, cols = np.nonzero(alpha.any(axis=1))[0], np.nonzero(alpha.any(axis=0))[0]
+    if len(rows) == 0:
+        return surf, 0, 0
+    x0, x1, y0, y1 = int(cols[0]), int(cols[-1]) + 1, int(rows[0]), int(rows[-1]) + 1
+    if (x0, y0, x1, y1) == (0, 0, w, h):
+        return surf, 0, 0
+    part, ctx = gfx.surface(x1 - x0, y1 - y0)
+    ctx.set_operator(cairo.OPERATOR_SOURCE)
+    ctx.set_source_surface(surf, -x0, -y0)
+    ctx.paint()
+    return part, x0, y0
+
+
 class Atlas:
-    """Frames packed onto one texture by a shelf packer (tallest first), never rotated or trimmed."""
+    """Frames packed onto one texture by a shelf packer (tallest first), never rotated. A frame added
+    with trim=True loses its fully transparent border; the plist keeps its source size and where the
+    kept part lies, so it draws exactly as before."""
 
     def __init__(self, name, padding=2, widths=(256, 512, 1024, 2048)):
         self.name = name  # e.g. "res/images/main" -> main.png and main.plist
         self.padding = padding
         self.widths = widths
-        self.frames = {}
+        self.frames = {}  # name -> the frame as drawn
+        self.packed = {}  # name -> (the part packed, its x and y in the frame)
 
-    def add(self, frame_name, surf):
+    def add(self, frame_name, surf, trim=False):
         if frame_name in self.frames:
             raise ValueError("frame %s added twice to %s" % (frame_name, self.name))
         self.frames[frame_name] = surf
+        self.packed[frame_name] = trimmed(surf) if trim else (surf, 0, 0)
 
     def _pack(self, width):
         pad = self.padding
-        order = sorted(self.frames.items(), key=lambda kv: (-kv[1].get_height(), -kv[1].get_width(), kv[0]))
+        order = sorted(((n, p[0]) for n, p in self.packed.items()),
+                       key=lambda kv: (-kv[1].get_height(), -kv[1].get_width(), kv[0]))
         x, y, shelf_h = pad, pad, 0
         rects = {}
         for name, s in order:
@@ -139,7 +164,7 @@ class Atlas:
         _, width, height, rects = best
         tex, ctx = gfx.surface(width, height)
         for name, (x, y, w, h) in rects.items():
-            ctx.set_source_surface(self.frames[name], x, y)
+            ctx.set_source_surface(self.packed[name][0], x, y)
             ctx.paint()
         return tex, rects
 
@@ -147,13 +172,22 @@ class Atlas:
         tex, rects = self.build()
         base = os.path.basename(self.name)
         out.write_bytes(self.name + ".png", png_bytes(tex))
-        out.text(self.name + ".plist", plist_text(rects, base + ".png", tex.get_width(), tex.get_height()))
+        sources = {n: (p[1], p[2], self.frames[n].get_width(), self.frames[n].get_height())
+                   for n, p in self.packed.items()}
+        out.text(self.name + ".plist", plist_text(rects, base + ".png", tex.get_width(), tex.get_height(), sources))
         for name in sorted(self.frames):
             out.sheet.append((name, self.frames[name]))
         return tex
 
 
-def plist_text(rects, texture_file, tw, th):
+def _num(v):
+    return ("%d" % v) if v == int(v) else ("%g" % v)
+
+
+def plist_text(rects, texture_file, tw, th, sources=None):
+    """The atlas's property list. `sources` gives, per trimmed frame, where its packed part lies in
+    the frame and the frame's size (x, y, w, h); the offset is the part's centre from the frame's
+    centre, y up."""
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
@@ -164,19 +198,21 @@ def plist_text(rects, texture_file, tw, th):
     ]
     for name in sorted(rects):
         x, y, w, h = rects[name]
+        sx, sy, sw, sh = (sources or {}).get(name, (0, 0, w, h))
+        ox, oy = sx + w / 2 - sw / 2, sh / 2 - (sy + h / 2)
         lines += [
             "    <key>%s</key>" % name,
             "    <dict>",
             "      <key>frame</key>",
             "      <string>{{%d,%d},{%d,%d}}</string>" % (x, y, w, h),
             "      <key>offset</key>",
-            "      <string>{0,0}</string>",
+            "      <string>{%s,%s}</string>" % (_num(ox), _num(oy)),
             "      <key>rotated</key>",
             "      <false/>",
             "      <key>sourceColorRect</key>",
-            "      <string>{{0,0},{%d,%d}}</string>" % (w, h),
+            "      <string>{{%d,%d},{%d,%d}}</string>" % (sx, sy, w, h),
             "      <key>sourceSize</key>",
-            "      <string>{%d,%d}</string>" % (w, h),
+            "      <string>{%d,%d}</string>" % (sw, sh),
             "    </dict>",
         ]
     lines += [

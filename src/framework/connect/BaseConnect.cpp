@@ -3,7 +3,7 @@
 #include "src/framework/connect/BaseConnect.h"
 
 #include "native/PortServerInstance.h"
-#include "src/command/language.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 
@@ -17,7 +17,7 @@ void BaseConnect::callFun() {
 }
 
 void BaseConnect::showTips(int result) {
-    display::showMsg(getLanguage(double(tips) + result));
+    display::showMsg(GameServices::getInstance()->text(double(tips) + result, {}));
 }
 
 std::string BaseConnect::typeText() const {

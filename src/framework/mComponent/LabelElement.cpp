@@ -168,8 +168,24 @@ NodePtr LabelElement::makeTextItem(const RunStyle& style, const std::string& tex
     return item;
 }
 
+struct LabelElement::LayoutPass {
+    Stack<Value> recs;
+    LinePtr line;
+};
+
 void LabelElement::layout() {
     ++layoutCount_;
+    clearLines();
+    if (!_text) return;
+    LayoutPass pass{XMLDecode::decodexml(*_text), newLine()};
+    for (size_t i = 1; i <= pass.recs.count(); ++i)
+        placeRecord(pass, i);
+    horizontals_.push_back(pass.line);
+    stackLines();
+    applyAnchor();
+}
+
+void LabelElement::clearLines() {
     if (!_container) {
         _container = ui::Layout::create();
         addChild(_container);
@@ -177,151 +193,162 @@ void LabelElement::layout() {
         _container->removeAllChildren();
     }
     horizontals_.clear();
-    if (!_text) return;
+}
 
-    Stack<Value> recs = XMLDecode::decodexml(*_text);
-    const float W = _dimentWidth;
-    std::weak_ptr<Node> weak = weak_from_this();
-    auto report = [weak](const std::string& e) {
-        return [weak, e](ui::Widget*, ui::TouchEventType type) {
-            if (auto self = std::static_pointer_cast<LabelElement>(weak.lock()))
-                self->linkHandler(e, int(type));
-        };
-    };
-    auto newLine = [this] {
-        auto l = std::make_shared<Line>();
-        l->currentHortype = _hortype;
-        return l;
-    };
-    LinePtr L = newLine();
-    auto closeLine = [&] {
-        horizontals_.push_back(L);
-        L = newLine();
-    };
-    // Puts an item at the line's end; a linked item gets a touch area of its size over it.
-    auto place = [&](const NodePtr& item, Size s, const std::optional<std::string>& e) {
-        L->currentHeight = std::max(L->currentHeight, s.height);
-        item->setPosition(L->currentWidth, 0);
-        L->addChild(item);
-        if (e) {
-            auto area = ui::Layout::create();
-            area->setContentSize(s);
-            area->setPosition(L->currentWidth, 0);
-            area->setTouchEnabled(true);
-            area->addTouchEventListener(report(*e));
-            L->addChild(area);
-        }
-        L->currentWidth += s.width;
-    };
-    // The rest of a cut record is taken next, without the line feed of its head.
-    auto insertRest = [&](size_t i, const Value& r, const std::string& tail) {
-        if (tail.empty()) return;
-        Value rest = r;
-        rest.erase("linefeed");
-        rest["text"] = tail;
-        recs.insert(i + 1, std::move(rest));
-    };
+LabelElement::LinePtr LabelElement::newLine() const {
+    auto l = std::make_shared<Line>();
+    l->currentHortype = _hortype;
+    return l;
+}
 
-    for (size_t i = 1; i <= recs.count(); ++i) {
-        Value r = *recs.getStackIndex(i);
-        if (r.value("linefeed", false)) closeLine();
-        if (auto a = recordNumber(r, "align")) L->currentHortype = wholeNumber(*a);
-        std::optional<std::string> text = recordText(r);
-        if (text && text->empty()) continue;
-        std::optional<std::string> e = recordString(r, "e");
+void LabelElement::closeLine(LayoutPass& pass) {
+    horizontals_.push_back(pass.line);
+    pass.line = newLine();
+}
 
-        if (auto src = recordString(r, "src")) {
-            int kind = wholeNumber(recordNumber(r, "imgtype").value_or(1));
-            ui::ImageViewPtr img;
-            if (kind == 0)
-                img = DynamicImage::create(*src);
-            else
-                img = ui::ImageView::create(*src, ui::TextureResType::Plist);
-            img->setAnchorPoint(Vec2(0, 0));
-            Size s = img->getContentSize();
-            if (s.width + L->currentWidth > W) closeLine();
-            float h0 = std::max(_fontSize, L->currentHeight);
-            if (s.height < h0) {
-                img->setPosition(L->currentWidth, (h0 - s.height) / 2);
-                L->currentHeight = h0;
-            } else {
-                img->setPosition(L->currentWidth, 0);
-                L->currentHeight = std::max(L->currentHeight, s.height);
-            }
-            L->currentWidth += s.width;
-            if (e) {
-                img->setTouchEnabled(true);
-                img->addTouchEventListener(report(*e));
-            }
-            L->addChild(img);
-            continue;
-        }
-        if (!text) continue; // a self-closing tag other than a picture shows nothing
+void LabelElement::placeRecord(LayoutPass& pass, size_t i) {
+    Value r = *pass.recs.getStackIndex(i);
+    if (r.value("linefeed", false)) closeLine(pass);
+    if (auto a = recordNumber(r, "align")) pass.line->currentHortype = wholeNumber(*a);
+    std::optional<std::string> text = recordText(r);
+    if (text && text->empty()) return;
+    std::optional<std::string> e = recordString(r, "e");
+    if (auto src = recordString(r, "src"))
+        placePicture(pass, r, *src, e);
+    else if (text) // a self-closing tag other than a picture shows nothing
+        placeText(pass, i, r, *text, e);
+}
 
-        const std::string t = *text;
-        const int n = mlen(t);
-        // The estimate uses the size the run is drawn at, its style class's included.
-        const RunStyle style = runStyle(r);
-        float f = style.size;
-        if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
-        // Text is drawn at 1 point at least, so the estimate works with that too (a tinier size
-        // would make the step counts below overflow).
-        f = std::max(f, 1.0f);
-        bool closeAfter = false;
-        std::string head = t, tail;
-        NodePtr item;
-        auto measure = [&](const std::string& s) {
-            item = makeTextItem(style, s);
-            return item->getContentSize();
-        };
-        Size s;
-        if (n * f / 2 <= W - L->currentWidth) {
-            s = measure(t);
-            float over = L->currentWidth + s.width - W;
-            if (over > 0) {
-                int k = n;
-                while (over > 0 && k > 0) {
-                    k -= wholeNumber(std::ceil(over / f) * 2);
-                    std::tie(head, tail) = cutAt(t, k);
-                    s = measure(head);
-                    over = L->currentWidth + s.width - W;
-                }
-                closeAfter = true;
-            }
-        } else {
-            int k = wholeNumber(std::floor((W - L->currentWidth) * 2 / f));
-            std::tie(head, tail) = cutAt(t, k);
-            s = measure(head);
-            float room = W - L->currentWidth - s.width;
-            closeAfter = true;
-            if (room < 0) {
-                const std::string first = head;
-                std::string rest;
-                k = mlen(first);
-                while (room < 0 && k > 0) {
-                    k -= wholeNumber(std::ceil(-room / f) * 2);
-                    std::tie(head, rest) = cutAt(first, k);
-                    s = measure(head);
-                    room = W - L->currentWidth - s.width;
-                }
-                tail = rest + tail;
-            } else if (room > f) {
-                closeAfter = false;
-            }
-        }
-        if (head.empty() && L->getChildrenCount() == 0) {
-            takeAtLeastOne(head, tail);
-            s = measure(head);
-        }
-        if (head != t) {
-            recs.getStackIndex(i)->operator[]("text") = head;
-            insertRest(i, r, tail);
-        }
-        if (!head.empty()) place(item, s, e);
-        if (closeAfter) closeLine();
+void LabelElement::placePicture(LayoutPass& pass, const Value& r, const std::string& src,
+                                const std::optional<std::string>& e) {
+    int kind = wholeNumber(recordNumber(r, "imgtype").value_or(1));
+    ui::ImageViewPtr img;
+    if (kind == 0)
+        img = DynamicImage::create(src);
+    else
+        img = ui::ImageView::create(src, ui::TextureResType::Plist);
+    img->setAnchorPoint(Vec2(0, 0));
+    Size s = img->getContentSize();
+    if (s.width + pass.line->currentWidth > _dimentWidth) closeLine(pass);
+    Line& L = *pass.line;
+    float h0 = std::max(_fontSize, L.currentHeight);
+    if (s.height < h0) {
+        img->setPosition(L.currentWidth, (h0 - s.height) / 2);
+        L.currentHeight = h0;
+    } else {
+        img->setPosition(L.currentWidth, 0);
+        L.currentHeight = std::max(L.currentHeight, s.height);
     }
-    horizontals_.push_back(L);
+    L.currentWidth += s.width;
+    if (e) {
+        img->setTouchEnabled(true);
+        img->addTouchEventListener(linkReporter(*e));
+    }
+    L.addChild(img);
+}
 
+void LabelElement::placeText(LayoutPass& pass, size_t i, const Value& r, const std::string& text,
+                             const std::optional<std::string>& e) {
+    const RunStyle style = runStyle(r);
+    RunPiece piece = fitRun(style, text, pass.line->currentWidth);
+    if (piece.head.empty() && pass.line->getChildrenCount() == 0) {
+        takeAtLeastOne(piece.head, piece.tail);
+        measureHead(piece, style);
+    }
+    if (piece.head != text) {
+        pass.recs.getStackIndex(i)->operator[]("text") = piece.head;
+        // The rest is taken next, without the line feed of its head.
+        if (!piece.tail.empty()) {
+            Value rest = r;
+            rest.erase("linefeed");
+            rest["text"] = piece.tail;
+            pass.recs.insert(i + 1, std::move(rest));
+        }
+    }
+    if (!piece.head.empty()) placeItem(*pass.line, piece.item, piece.size, e);
+    if (piece.closeAfter) closeLine(pass);
+}
+
+float LabelElement::estimateFontSize(const RunStyle& style) const {
+    float f = style.size;
+    if (!(f > 0)) f = _fontSize > 0 ? _fontSize : 1;
+    // Text is drawn at 1 point at least, so the estimate works with that too (a tinier size would
+    // make the step counts overflow).
+    return std::max(f, 1.0f);
+}
+
+LabelElement::RunPiece LabelElement::fitRun(const RunStyle& style, const std::string& text,
+                                            float lineWidth) const {
+    const float W = _dimentWidth;
+    const float f = estimateFontSize(style);
+    RunPiece piece;
+    piece.head = text;
+    if (mlen(text) * f / 2 <= W - lineWidth) {
+        // The estimate fits: the whole run is drawn, and shortened only when the drawing is wider.
+        measureHead(piece, style);
+        auto over = [&] { return lineWidth + piece.size.width - W; };
+        if (over() > 0) {
+            shortenHead(piece, style, text, f, over);
+            piece.closeAfter = true;
+        }
+        return piece;
+    }
+    // Cut where the estimate fills the line; a head drawn narrower than that by more than one unit
+    // leaves room for the rest to follow on the same line.
+    std::tie(piece.head, piece.tail) = cutAt(text, wholeNumber(std::floor((W - lineWidth) * 2 / f)));
+    measureHead(piece, style);
+    float room = W - lineWidth - piece.size.width;
+    piece.closeAfter = true;
+    if (room < 0) {
+        const std::string first = piece.head, after = piece.tail;
+        piece.tail.clear();
+        shortenHead(piece, style, first, f, [&] { return -(W - lineWidth - piece.size.width); });
+        piece.tail += after;
+    } else if (room > f) {
+        piece.closeAfter = false;
+    }
+    return piece;
+}
+
+void LabelElement::shortenHead(RunPiece& piece, const RunStyle& style, const std::string& source, float unit,
+                               const std::function<float()>& excess) const {
+    int k = mlen(source);
+    while (excess() > 0 && k > 0) {
+        k -= wholeNumber(std::ceil(excess() / unit) * 2);
+        std::tie(piece.head, piece.tail) = cutAt(source, k);
+        measureHead(piece, style);
+    }
+}
+
+void LabelElement::measureHead(RunPiece& piece, const RunStyle& style) const {
+    piece.item = makeTextItem(style, piece.head);
+    piece.size = piece.item->getContentSize();
+}
+
+void LabelElement::placeItem(Line& line, const NodePtr& item, Size s, const std::optional<std::string>& e) {
+    line.currentHeight = std::max(line.currentHeight, s.height);
+    item->setPosition(line.currentWidth, 0);
+    line.addChild(item);
+    if (e) {
+        auto area = ui::Layout::create();
+        area->setContentSize(s);
+        area->setPosition(line.currentWidth, 0);
+        area->setTouchEnabled(true);
+        area->addTouchEventListener(linkReporter(*e));
+        line.addChild(area);
+    }
+    line.currentWidth += s.width;
+}
+
+ui::Widget::TouchCallback LabelElement::linkReporter(const std::string& e) {
+    std::weak_ptr<Node> weak = weak_from_this();
+    return [weak, e](ui::Widget*, ui::TouchEventType type) {
+        if (auto self = std::static_pointer_cast<LabelElement>(weak.lock())) self->linkHandler(e, int(type));
+    };
+}
+
+void LabelElement::stackLines() {
+    const float W = _dimentWidth;
     // Bottom up: the last line sits at y = 0.
     float y = 0;
     for (auto it = horizontals_.rbegin(); it != horizontals_.rend(); ++it) {
@@ -341,7 +368,6 @@ void LabelElement::layout() {
     Size block(W != NO_WIDTH ? W : horizontals_.front()->currentWidth, y);
     _container->setContentSize(block);
     setContentSize(block);
-    applyAnchor();
 }
 
 void LabelElement::applyAnchor() {

@@ -96,15 +96,63 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     std::vector<LinePtr> horizontals_;
 
   private:
-    void applyAnchor();
-    void linkHandler(const std::string& e, int phase);
+    /// The records still to place and the line being filled, during one layout.
+    struct LayoutPass;
     /// Font, size and colour of a text run: its style class, else its own attributes, else the label's.
     struct RunStyle {
         std::string font;
         float size;
         engine::Color3B color;
     };
+    /// The part of a text run that goes on the current line, drawn and measured, and the rest.
+    struct RunPiece {
+        std::string head;
+        std::string tail;
+        engine::NodePtr item;
+        engine::Size size;
+        bool closeAfter = false;
+    };
+
+    /// Places the container's block so that the text anchor point sits at the node's position.
+    void applyAnchor();
+    /// Passes a link touch on to the link listener.
+    void linkHandler(const std::string& e, int phase);
+    /// The style a text run is drawn with.
     RunStyle runStyle(const Value& r) const;
+    /// A text item of a run, anchored at its bottom-left.
     engine::NodePtr makeTextItem(const RunStyle& style, const std::string& text) const;
+
+    /// Empties the container (making it at the first layout) and forgets the lines.
+    void clearLines();
+    /// A new empty line with the label's alignment.
+    LinePtr newLine() const;
+    /// Keeps the line being filled and starts the next.
+    void closeLine(LayoutPass& pass);
+    /// Places record `i` of the pass: its line feed and alignment, then its picture or its text.
+    void placeRecord(LayoutPass& pass, size_t i);
+    /// Puts a picture at the line's end, on a new line when it does not fit, centred on the font size.
+    void placePicture(LayoutPass& pass, const Value& r, const std::string& src,
+                      const std::optional<std::string>& e);
+    /// Puts what fits of a text record on the line; the rest becomes the next record.
+    void placeText(LayoutPass& pass, size_t i, const Value& r, const std::string& text,
+                   const std::optional<std::string>& e);
+    /// The font size a run's width is estimated with (half of it per display unit), 1 point at least.
+    float estimateFontSize(const RunStyle& style) const;
+    /// Cuts a text run where it stops fitting in what is left of a line already `lineWidth` wide.
+    RunPiece fitRun(const RunStyle& style, const std::string& text, float lineWidth) const;
+    /// Cuts the piece's head shorter from `source` while `excess` is above 0: each step drops two
+    /// display units for every `unit` points of excess.
+    void shortenHead(RunPiece& piece, const RunStyle& style, const std::string& source, float unit,
+                     const std::function<float()>& excess) const;
+    /// Draws the piece's head and takes its size.
+    void measureHead(RunPiece& piece, const RunStyle& style) const;
+    /// Puts an item at the line's end; a linked item gets a touch area of its size over it.
+    void placeItem(Line& line, const engine::NodePtr& item, engine::Size s,
+                   const std::optional<std::string>& e);
+    /// A touch listener that reports the link `e` while the label lives.
+    engine::ui::Widget::TouchCallback linkReporter(const std::string& e);
+    /// Stacks the lines bottom up, each aligned within the width, and sizes the block to them.
+    void stackLines();
+
     int layoutCount_ = 0;
 };

@@ -1,7 +1,6 @@
 // The hint's arrow and text, placed below the item's zero-height box.
 #include "src/framework/mComponent/ListLoadingItem.h"
 
-#include "src/command/language.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/display.h"
 
@@ -16,7 +15,7 @@ ListLoadingItemPtr ListLoadingItem::create(float width) {
     item->arrow_->setRotation(90);
     item->arrow_->setPosition(width / 2, -55);
     item->addChild(item->arrow_);
-    item->text_ = display::newText(28, COLOR_BROWN, translateText("##991"));
+    item->text_ = display::newText(28, COLOR_BROWN, display::trans("##991"));
     item->text_->setPosition(width / 2, -125);
     item->addChild(item->text_);
     return item;

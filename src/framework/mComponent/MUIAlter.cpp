@@ -3,7 +3,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/ui/Text.h"
-#include "src/app/config/cssstyle.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelArea.h"
@@ -109,7 +109,8 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
     const Vec2 areaAt(39, flag == 4 ? 35 : 135);
     if (auto* text = std::get_if<std::string>(&info.info)) {
         auto la = LabelArea::create(*text, area, info.size.value_or(28), DEFAULT_FONT,
-                                    info.color.value_or(COLOR_BROWN), getStyleSet("alter"));
+                                    info.color.value_or(COLOR_BROWN),
+                                    GameServices::getInstance()->styleSet("alter"));
         la->setLeading(info.leader.value_or(3));
         la->setVerType(info.vtype.value_or(ALIGN_CENTER));
         la->setHorType(info.htype.value_or(ALIGN_CENTER));

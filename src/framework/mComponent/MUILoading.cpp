@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "native/Cashier.h"
 #include "native/PortServerInstance.h"
-#include "src/app/connect/ConnectManager.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
@@ -99,7 +99,7 @@ void MUILoading::build(const std::optional<std::string>& info, bool normal) {
                 hide();
                 native::Cashier::getInstance()->logout();
                 native::PortServerInstance::getInstance()->closeSocket();
-                ConnectManager::noticehandler(TIMEOUT_NOTICE);
+                GameServices::getInstance()->connectionNotice(TIMEOUT_NOTICE);
             },
             TIMEOUT);
     }

@@ -2,7 +2,6 @@
 #include "src/framework/mComponent/MUIProgressBar.h"
 
 #include "engine/core/Director.h"
-#include "src/command/command.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
 
@@ -31,16 +30,9 @@ bool turnedDirection(int direction) {
 Scheduler& animationScheduler() {
     return pScheduler ? *pScheduler : Director::getInstance()->getScheduler();
 }
-
-// Framework components are offered to the catalogue under their names.
-const bool registered = [] {
-    command::registerWidget("MUIProgressBar", [] { return MUIProgressBar::getSimple(); });
-    return true;
-}();
 } // namespace
 
 MUIProgressBar::MUIProgressBar() {
-    (void)registered;
     setContentSize(Size(1, 1));
     NodeExtend::setNodeEventEnabled(this, true);
     _layer = ui::Layout::create();

@@ -2,7 +2,7 @@
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 
 #include "engine/actions/Actions.h"
-#include "src/app/config/cssstyle.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelElement.h"
@@ -47,7 +47,8 @@ ScrollScreenMsgPtr ScrollScreenMsg::makeHolder(const NodePtr& content, float con
 }
 
 ScrollScreenMsgPtr ScrollScreenMsg::build(const std::string& message, float fontsize) {
-    auto label = LabelElement::create(message, fontsize, DEFAULT_FONT, DEFAULT_COLOR, getStyleSet("alter"));
+    auto label = LabelElement::create(message, fontsize, DEFAULT_FONT, DEFAULT_COLOR,
+                                      GameServices::getInstance()->styleSet("alter"));
     label->setDimentWidth(UI_VSIZE.w - 20);
     label->setHorType(ALIGN_CENTER);
     label->updataViewRightNow();

@@ -3,7 +3,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "src/command/command.h"
+#include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
@@ -62,8 +62,8 @@ void baseShowView::onExit() {
 }
 
 ui::WidgetPtr baseShowView::addPanel(const std::string& panelName) {
-    if (!basepanel || !Command) return nullptr;
-    ui::WidgetPtr panel = Command->createNodeByjsonName(panelName);
+    if (!basepanel) return nullptr;
+    ui::WidgetPtr panel = GameServices::getInstance()->createPanel(panelName);
     if (!panel) return nullptr;
     basepanel->addChild(panel);
     Size s = panel->getContentSize();

@@ -158,6 +158,45 @@ TEST(Raster, PolygonsThatShareAnEdgeDrawEachPixelOnce) {
     EXPECT_GT(drawn, 900); // about 1000 for the square and 600 for the fan
 }
 
+TEST(Raster, TexturesDrawnLargerThanTheirTexelsAreFilteredAndOthersTakeTheNearestTexel) {
+    // Two texels, black then white, beside an atlas neighbour of red that must never bleed in.
+    raster::Image tex(3, 1, 0xFF000000u);
+    tex.pixels[1] = 0xFFFFFFFFu, tex.pixels[2] = 0xFFFF0000u;
+    tex.opaque = true;
+    const raster::IRect texels{0, 0, 2, 1};
+    auto draw = [&](float width, float h, float turn) {
+        raster::Image img(40, 40, 0xFF0000FFu);
+        const float c = std::cos(turn), s = std::sin(turn);
+        auto at = [&](float x, float y, float u, float v) {
+            return raster::Corner{20 + (x - width / 2) * c - (y - h / 2) * s,
+                                  20 + (x - width / 2) * s + (y - h / 2) * c, u, v, 0xFFFFFFFFu};
+        };
+        raster::Corner q[4] = {at(0, 0, 0, 0), at(width, 0, 2, 0), at(width, h, 2, 1), at(0, h, 0, 1)};
+        raster::polygon(img, raster::IRect{0, 0, 40, 40}, q, 4, &tex, texels, raster::Blend::Over);
+        return img;
+    };
+    // Eight times as wide: the two ends keep their colours, the middle runs from dark to light.
+    raster::Image wide = draw(16, 4, 0);
+    std::vector<int> row;
+    for (int x = 12; x < 28; ++x) {
+        const raster::Pixel p = wide.row(20)[x];
+        EXPECT_EQ((p >> 16) & 255, p & 255) << "red came in at x " << x;
+        row.push_back(int(p & 255));
+    }
+    EXPECT_EQ(row.front(), 0);
+    EXPECT_EQ(row.back(), 255);
+    int between = 0;
+    for (size_t i = 1; i < row.size(); ++i) {
+        EXPECT_GE(row[i], row[i - 1]);
+        between += row[i] > 0 && row[i] < 255;
+    }
+    EXPECT_GE(between, 6);
+    // Not enlarged (each texel on a pixel, turned): only the texels' own colours.
+    raster::Image turned = draw(2, 1, 0.5f);
+    for (raster::Pixel p : turned.pixels)
+        EXPECT_TRUE(p == 0xFF000000u || p == 0xFFFFFFFFu || p == 0xFF0000FFu) << std::hex << p;
+}
+
 TEST(Raster, UnusableShapesDrawNothing) {
     const float nan = std::nanf(""), inf = INFINITY;
     const raster::Corner cases[][3] = {

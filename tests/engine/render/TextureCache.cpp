@@ -111,14 +111,13 @@ TEST_F(HeadlessTest, AsyncLoadsStillPendingWhenTheEngineResetsAreDroppedSafely) 
 TEST_F(HeadlessTest, TheDefaultPixelFormatAppliesToLaterLoads) {
     struct Case {
         PixelFormat format;
-        size_t bytesPerPixel;
         bool async;
     };
-    const Case cases[] = {{PixelFormat::RGBA8888, 4, false},
-                          {PixelFormat::RGBA4444, 2, false},
-                          {PixelFormat::RGB565, 2, false},
-                          {PixelFormat::RGB888, 3, false},
-                          {PixelFormat::RGBA4444, 2, true}};
+    const Case cases[] = {{PixelFormat::RGBA8888, false},
+                          {PixelFormat::RGBA4444, false},
+                          {PixelFormat::RGB565, false},
+                          {PixelFormat::RGB888, false},
+                          {PixelFormat::RGBA4444, true}};
     DefaultFormat restore(PixelFormat::RGBA8888);
     TexturePtr before = cache().addImage(kQuad);
     for (const Case& c : cases) {
@@ -135,7 +134,8 @@ TEST_F(HeadlessTest, TheDefaultPixelFormatAppliesToLaterLoads) {
         }
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->getPixelFormat(), c.format);
-        EXPECT_EQ(t->getMemoryBytes(), 16u * 16u * c.bytesPerPixel);
+        // One premultiplied copy of 32-bit pixels, whatever precision the format keeps.
+        EXPECT_EQ(t->getMemoryBytes(), 16u * 16u * 4u);
         // Still red whatever the layout.
         auto scene = Scene::create();
         auto s = Sprite::createWithTexture(t);
@@ -157,14 +157,14 @@ TEST_F(HeadlessTest, TheMemoryReportListsEveryTextureAndTheTotal) {
     cache().setDefaultPixelFormat(PixelFormat::RGB565);
     TexturePtr red = cache().addImage(kRed16);
     ASSERT_TRUE(atlas && quad && red);
-    EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 8 * 4 * 4 + 16 * 16 * 2);
+    EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 8 * 4 * 4 + 16 * 16 * 4);
     auto infos = cache().getTextureInfos();
     ASSERT_EQ(infos.size(), 3u);
     for (const auto& i : infos) {
         SCOPED_TRACE(i.path);
         EXPECT_EQ(i.useCount, 1); // held here once, beside the cache
         size_t want = i.path.find("atlas.png") != std::string::npos   ? 4096u
-                      : i.path.find("red16.png") != std::string::npos ? 512u
+                      : i.path.find("red16.png") != std::string::npos ? 1024u
                                                                       : 128u;
         EXPECT_EQ(i.bytes, want);
     }
@@ -176,7 +176,7 @@ TEST_F(HeadlessTest, TheMemoryReportListsEveryTextureAndTheTotal) {
     quad.reset();
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().getTextureInfos().size(), 2u);
-    EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 16 * 16 * 2);
+    EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 16 * 16 * 4);
 }
 
 // A JPEG cut short still decodes (the missing part grey), so the cache says it is damaged, on both

@@ -134,3 +134,47 @@ TEST_F(HeadlessTest, ChildLookUpByNameAndTag) {
     EXPECT_EQ(root->findDescendantByName("deep"), b);
     EXPECT_EQ(a->getChildByTag(7), b);
 }
+
+namespace {
+/// A node that runs a callback when it is drawn.
+class DrawHook : public Node {
+  public:
+    std::function<void()> onDraw;
+    void draw(Renderer&, const AffineTransform&, uint8_t, Color3B) override {
+        if (onDraw) onDraw();
+    }
+};
+} // namespace
+
+TEST_F(HeadlessTest, ChangingTheTreeWhileItIsDrawnIsSafeAndTakesEffectAfterTheWalk) {
+    auto scene = Scene::create();
+    auto hook = std::make_shared<DrawHook>();
+    auto sibling = LayerColor::create(Color4B(255, 0, 0, 255), 100, 100);
+    std::weak_ptr<Node> weakHook = hook, weakSibling = sibling;
+    std::shared_ptr<Node> added;
+    DrawHook* self = hook.get();
+    Node* next = sibling.get();
+    bool done = false;
+    hook->onDraw = [&, self, next] {
+        // Removes itself and the sibling drawn after it, and adds a newcomer.
+        if (done) return;
+        done = true;
+        added = LayerColor::create(Color4B(0, 0, 255, 255), 100, 100);
+        scene->addChild(added, 5);
+        next->removeFromParent();
+        self->removeFromParent();
+    };
+    scene->addChild(hook, 0);
+    scene->addChild(sibling, 1);
+    app.show(scene);
+    hook.reset();
+    sibling.reset();
+    app.step();
+    // Both removed nodes were freed once the walk was over, not kept for the next frame.
+    EXPECT_TRUE(weakHook.expired());
+    EXPECT_TRUE(weakSibling.expired());
+    ASSERT_EQ(scene->getSortedChildren().size(), 1u);
+    EXPECT_EQ(scene->getSortedChildren()[0], added);
+    app.step();
+    EXPECT_TRUE(near(app.pixel(50, 50), Color4B(0, 0, 255, 255)));
+}

@@ -1,5 +1,6 @@
 // System-font text: font look-up, measuring, wrapping, CJK fallback glyphs, effects and the cache.
 #include "engine/ui/Label.h"
+#include "engine/render/Raster.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextRenderer.h"
 
@@ -22,15 +23,10 @@ TextStyle style(float size = 24) {
 // The alpha channel of a rendered text, row by row.
 std::vector<uint8_t> alphaOf(const RenderedText& r) {
     std::vector<uint8_t> out;
-    SDL_Surface* s = r.texture ? r.texture->getSurface() : nullptr;
-    if (!s) return out;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            out.push_back(uint8_t(row[x] >> 24));
-    }
-    SDL_UnlockSurface(s);
+    const auto* img = r.texture ? r.texture->getRasterImage().get() : nullptr;
+    if (!img) return out;
+    for (engine::raster::Pixel p : img->pixels)
+        out.push_back(uint8_t(p >> 24));
     return out;
 }
 

@@ -1,10 +1,22 @@
-// Panels read from JSON: names, sizes and images of a small fixture, and what bad input gives.
+// Panels read from JSON: names, sizes and images of a small fixture, every widget kind, and what bad
+// input gives.
 #include "engine/ui/PanelReader.h"
 
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextField.h"
+
+#include <typeindex>
 
 #include "UiFixture.h"
 
@@ -144,4 +156,43 @@ TEST_F(UiTest, OutOfRangeNumbersAndDeepNestingWarnAndNeverCrash) {
     for (engine::Node* n = nested.get(); !n->getChildren().empty(); n = n->getChildren().front().get())
         ++depth;
     EXPECT_EQ(depth, 64);
+}
+
+// Every type name of PANELS.md builds its own kind, with the default anchor the format gives it.
+TEST_F(UiTest, EveryWidgetTypeBuildsItsKindWithItsDefaultAnchor) {
+    const Vec2 corner(0, 0), centre(0.5f, 0.5f);
+    const struct {
+        const char* type;
+        std::type_index kind;
+        Vec2 anchor;
+    } cases[] = {
+        {"Node", typeid(engine::Node), corner},
+        {"Layout", typeid(Layout), corner},
+        {"ScrollView", typeid(ScrollView), corner},
+        {"ListView", typeid(ListView), corner},
+        {"PageView", typeid(PageView), corner},
+        {"ImageView", typeid(ImageView), centre},
+        {"Button", typeid(Button), centre},
+        {"CheckBox", typeid(CheckBox), centre},
+        {"Text", typeid(Text), centre},
+        {"Label", typeid(Text), centre},
+        {"TextField", typeid(TextField), centre},
+        {"TextAtlas", typeid(TextAtlas), centre},
+        {"LoadingBar", typeid(LoadingBar), centre},
+        {"NineSlice", typeid(Scale9Sprite), centre},
+        {"Sprite", typeid(engine::Sprite), centre},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string json =
+            std::string(R"({"designSize": [100, 100], "root": {"type": "Layout", "children": [)") +
+            R"({"type": ")" + c.type + R"(", "name": "w"}]}})";
+        auto root = PanelReader::loadFromString(json, "kinds.json");
+        ASSERT_NE(root, nullptr);
+        engine::NodePtr w = root->findDescendantByName("w");
+        ASSERT_NE(w, nullptr);
+        const engine::Node& node = *w;
+        EXPECT_EQ(std::type_index(typeid(node)), c.kind);
+        EXPECT_EQ(w->getAnchorPoint(), c.anchor);
+    }
 }
