@@ -258,13 +258,5 @@ TEST_F(HeadlessTest, ABusyPictureLooksAsSdlsSoftwareRendererDrawsIt) {
     // The two rasterize edges by slightly different rules, so only edge pixels may differ.
     const PixelImage ours = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 2));
     const PixelImage sdl = render(app, createSdlSurfaceRenderer(Size(640, 960)));
-    ASSERT_EQ(ours.rgba.size(), sdl.rgba.size());
-    size_t close = 0, total = ours.rgba.size() / 4;
-    for (size_t i = 0; i < total; ++i) {
-        bool same = true;
-        for (size_t c = 0; c < 3; ++c)
-            same = same && std::abs(int(ours.rgba[i * 4 + c]) - int(sdl.rgba[i * 4 + c])) <= 6;
-        close += same;
-    }
-    EXPECT_GT(double(close) / double(total), 0.97) << close << " of " << total << " pixels agree";
+    EXPECT_TRUE(testing_support::picturesAgree(ours, sdl));
 }
