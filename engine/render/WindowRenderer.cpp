@@ -92,6 +92,12 @@ bool isSoftwareGl(std::string name) {
 } // namespace
 
 bool sdlHasHardwareRenderer(std::string& why) {
+    // Windows nobody sees are drawn in memory anyway; trying OpenGL there only loads a driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        why = "SDL's " + driver + " video driver shows nothing on a screen";
+        return false;
+    }
     // A hidden window of its own: an OpenGL renderer would make SDL recreate the game's window.
     SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     if (!w) {
