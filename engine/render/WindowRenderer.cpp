@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -89,9 +92,8 @@ bool isSoftwareGl(std::string name) {
     return false;
 }
 
-} // namespace
-
-bool sdlHasHardwareRenderer(std::string& why) {
+/// The look at SDL's renderers, in this process.
+bool probeInProcess(std::string& why) {
     // Windows nobody sees are drawn in memory anyway; trying OpenGL there only loads a driver.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
@@ -129,14 +131,48 @@ bool sdlHasHardwareRenderer(std::string& why) {
     return hardware;
 }
 
+} // namespace
+
+bool sdlHasHardwareRenderer(std::string& why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return probeInProcess(why);
+    // Before the game's own video starts, a child process tries OpenGL: a software OpenGL driver
+    // (a large library that keeps allocations past its unloading) then never enters the game.
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string text = "0 no display";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            std::string found;
+            text = (probeInProcess(found) ? "1 " : "0 ") + found;
+        }
+        const ssize_t n = write(fds[1], text.data(), text.size());
+        _exit(n == ssize_t(text.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; pid > 0 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    if (text.size() < 2) {
+        why = "SDL's renderers could not be tried";
+        return false;
+    }
+    why = text.substr(2);
+    return text[0] == '1';
+}
+
 std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const WindowOptions& options,
                                                      std::string* why) {
+    std::string found;
+    const bool hardware = sdlHasHardwareRenderer(found);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         warn(std::string("no display: ") + SDL_GetError());
         return nullptr;
     }
-    std::string found;
-    const bool hardware = sdlHasHardwareRenderer(found);
     WindowOptions o = options;
     o.software = !hardware;
     bool useSdl = hardware;

@@ -48,7 +48,7 @@ class WindowRenderer {
 };
 
 /// Whether SDL can draw on a hardware renderer that is not a software rasteriser; `why` says what
-/// was found (for the console). Needs the video subsystem.
+/// was found (for the console).
 bool sdlHasHardwareRenderer(std::string& why);
 
 } // namespace engine
