@@ -28,8 +28,6 @@ using engine::ui::TextStyle;
 
 namespace {
 
-
-
 constexpr float WIDTH = 500;
 constexpr float FONT_SIZE = 24;
 

@@ -28,8 +28,6 @@ using namespace engine::ui;
 
 namespace {
 
-
-
 // 40 characters: Latin, Chinese and Japanese mixed, so both the sans and the CJK font are used.
 const char* const TEXT = "Score 得点 1250 - 今日もがんばろう! Level 5 关卡 OK";
 

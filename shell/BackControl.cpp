@@ -21,7 +21,8 @@ constexpr int BACK_TAP_TOUCH = -1;
 
 bool takesTouches(Node* n) {
     auto* w = dynamic_cast<engine::ui::Widget*>(n);
-    if (!w || !w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isAncestorsVisible()) return false;
+    if (!w || !w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isAncestorsVisible())
+        return false;
     for (Node* p = w->getParent(); p; p = p->getParent())
         if (auto* pw = dynamic_cast<engine::ui::Widget*>(p); pw && !pw->isEnabled()) return false;
     return true;
@@ -33,12 +34,14 @@ Node* touchTarget(Node* scene, Vec2 p) {
     std::function<void(Node*)> walk = [&](Node* n) {
         const auto& kids = n->getSortedChildren();
         size_t i = 0;
-        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i].get());
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+            walk(kids[i].get());
         if (takesTouches(n)) {
             auto* w = static_cast<engine::ui::Widget*>(n);
             if (w->hitTest(p) && w->isClippingParentContainsPoint(p)) top = n;
         }
-        for (; i < kids.size(); ++i) walk(kids[i].get());
+        for (; i < kids.size(); ++i)
+            walk(kids[i].get());
     };
     walk(scene);
     return top;

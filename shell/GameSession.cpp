@@ -18,20 +18,20 @@
 #include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
-#include "shell/qa/AutoPlayer.h"
 #include "shell/BackControl.h"
 #include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
-#include "shell/qa/ScriptRunner.h"
 #include "shell/SystemMain.h"
+#include "shell/qa/AutoPlayer.h"
+#include "shell/qa/ScriptRunner.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,7 +53,7 @@ void onSignal(int) {
 
 /// The signal handlers of a run, restored when it ends.
 class SignalScope {
-public:
+  public:
     SignalScope() {
         g_interrupted = false;
         oldInt_ = std::signal(SIGINT, onSignal);
@@ -64,7 +64,7 @@ public:
         std::signal(SIGTERM, oldTerm_);
     }
 
-private:
+  private:
     void (*oldInt_)(int) = nullptr;
     void (*oldTerm_)(int) = nullptr;
 };
@@ -139,7 +139,8 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     else
         native::Clock::getInstance().useSystemClock();
     // A recorded run's calendar moves with game time, so that its replay sees the same dates.
-    if (!o_.record.empty() && !o_.clock) native::Clock::getInstance().startAt(native::Clock::getInstance().now());
+    if (!o_.record.empty() && !o_.clock)
+        native::Clock::getInstance().startAt(native::Clock::getInstance().now());
     setCallbackErrorHandler([this](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -153,7 +154,8 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     installRankingView();
     servicesInstalled_ = true;
     if (replay_) {
-        for (auto& [k, v] : replay_->profile) native::PreferenceStore::getInstance()->setStringForKey(k, v);
+        for (auto& [k, v] : replay_->profile)
+            native::PreferenceStore::getInstance()->setStringForKey(k, v);
         playback_ = std::make_unique<ReplayPlayback>(*replay_);
     }
     if (!o_.record.empty() && !startRecording()) return;
@@ -182,7 +184,8 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         };
         hooks.onActiveChanged = [this](bool active) {
             if (recorder_) recorder_->window(active);
-            auto* sound = dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
+            auto* sound =
+                dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
             if (!sound) return;
             if (active)
                 sound->resumeAll();
@@ -193,7 +196,9 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
             if (recorder_) recorder_->frame(dt);
         };
         if (playback_)
-            hooks.recordedStep = [this, d](double& dt) { return playback_->nextFrame(*d, replaySuspension_, dt); };
+            hooks.recordedStep = [this, d](double& dt) {
+                return playback_->nextFrame(*d, replaySuspension_, dt);
+            };
         loop_ = std::make_unique<platform::WindowLoop>(*window_, *d, std::move(hooks));
         auto& input = loop_->input();
         // The demo player's finger is the only one while it plays; so is its hand on the back key.
@@ -218,7 +223,8 @@ bool GameSession::openWindow() {
                  : o_.renderer == RendererChoice::Engine ? WindowDrawing::Engine
                                                          : WindowDrawing::Auto;
     std::string why, chosen;
-    std::unique_ptr<WindowRenderer> w = platform::openGameWindow(Size(640, float(o_.height)), wo, why, &chosen);
+    std::unique_ptr<WindowRenderer> w =
+        platform::openGameWindow(Size(640, float(o_.height)), wo, why, &chosen);
     if (!w) {
         err_ << "pippalo: no display found (" << why << "); run with --headless to play without a window.\n";
         return false;
@@ -256,8 +262,9 @@ bool GameSession::loadReplay() {
 }
 
 bool GameSession::startRecording() {
-    recorder_ = std::make_unique<ReplayRecorder>(o_.record, o_.height, native::Clock::getInstance().now(),
-                                                 o_.sandboxStore, native::PreferenceStore::getInstance()->entries());
+    recorder_ =
+        std::make_unique<ReplayRecorder>(o_.record, o_.height, native::Clock::getInstance().now(),
+                                         o_.sandboxStore, native::PreferenceStore::getInstance()->entries());
     if (!recorder_->ok()) {
         err_ << "pippalo: cannot write the recording " << o_.record << ": " << std::strerror(errno) << '\n';
         recorder_.reset();
@@ -279,8 +286,8 @@ bool GameSession::afterFrame() {
     bool same = playback_->checkResult(scene, error);
     if (playback_->results().size() > before) {
         const GameResult& r = playback_->results().back();
-        out_ << "replay: game " << playback_->results().size() << " over: score " << r.score << ", highest combo "
-             << r.combo << ", coins " << r.coin << '\n';
+        out_ << "replay: game " << playback_->results().size() << " over: score " << r.score
+             << ", highest combo " << r.combo << ", coins " << r.coin << '\n';
         out_.flush();
     }
     if (!same) {

@@ -30,7 +30,7 @@ struct Recording;
 /// Starting the session opens the window (or the headless renderer), installs the desktop services
 /// and runs the system's entry point; destroying it releases all of that again.
 class GameSession {
-public:
+  public:
     GameSession(const Options& options, std::ostream& out, std::ostream& err);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -48,7 +48,7 @@ public:
     /// The demo player, when --autoplay asked for one.
     AutoPlayer* autoPlayer() { return player_.get(); }
 
-private:
+  private:
     bool openWindow();
     bool loadReplay();
     bool startRecording();

@@ -112,10 +112,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--data-dir", path(o.dataDir, "must name a folder")},
         {"--renderer",
          [&](const std::string& v) -> std::string {
-             if (v == "auto") o.renderer = RendererChoice::Auto;
-             else if (v == "sdl") o.renderer = RendererChoice::Sdl;
-             else if (v == "engine") o.renderer = RendererChoice::Engine;
-             else return "must be auto, sdl or engine";
+             if (v == "auto")
+                 o.renderer = RendererChoice::Auto;
+             else if (v == "sdl")
+                 o.renderer = RendererChoice::Sdl;
+             else if (v == "engine")
+                 o.renderer = RendererChoice::Engine;
+             else
+                 return "must be auto, sdl or engine";
              return "";
          }},
         {"--clock",

@@ -15,7 +15,8 @@ struct Token {
 /// Splits a line into blank-separated words; "..." quotes a word (\" and \\ inside, and \n for a
 /// line break when `lineBreaks`); a # at the start of a word begins a comment. `body` gets the line
 /// without its comment. Returns false on an unclosed quote.
-bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& body, bool lineBreaks = false);
+bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& body,
+              bool lineBreaks = false);
 /// A word as tokenize with lineBreaks reads it back: quoted, with \", \\ and \n.
 std::string quoteWord(const std::string& word);
 

@@ -29,20 +29,22 @@ constexpr size_t MAX_FILE = size_t(256) << 20;
 constexpr double MAX_COORDINATE = 100000;
 constexpr long MAX_COUNT = 1000000000L;
 
-const std::pair<TouchPhase, const char*> PHASES[] = {
-    {TouchPhase::Began, "began"}, {TouchPhase::Moved, "moved"}, {TouchPhase::Ended, "ended"},
-    {TouchPhase::Cancelled, "cancelled"}};
+const std::pair<TouchPhase, const char*> PHASES[] = {{TouchPhase::Began, "began"},
+                                                     {TouchPhase::Moved, "moved"},
+                                                     {TouchPhase::Ended, "ended"},
+                                                     {TouchPhase::Cancelled, "cancelled"}};
 const std::pair<KeyCode, const char*> KEYS[] = {
-    {KeyCode::Back, "back"}, {KeyCode::Menu, "menu"},   {KeyCode::Enter, "enter"}, {KeyCode::Space, "space"},
-    {KeyCode::F11, "f11"},   {KeyCode::Up, "up"},       {KeyCode::Down, "down"},   {KeyCode::Left, "left"},
-    {KeyCode::Right, "right"}};
+    {KeyCode::Back, "back"},   {KeyCode::Menu, "menu"}, {KeyCode::Enter, "enter"},
+    {KeyCode::Space, "space"}, {KeyCode::F11, "f11"},   {KeyCode::Up, "up"},
+    {KeyCode::Down, "down"},   {KeyCode::Left, "left"}, {KeyCode::Right, "right"}};
 
 template <class T, size_t N> const char* nameOf(const std::pair<T, const char*> (&table)[N], T value) {
     for (auto& [v, name] : table)
         if (v == value) return name;
     return "?";
 }
-template <class T, size_t N> bool valueOf(const std::pair<T, const char*> (&table)[N], const std::string& name, T& out) {
+template <class T, size_t N>
+bool valueOf(const std::pair<T, const char*> (&table)[N], const std::string& name, T& out) {
     for (auto& [v, n] : table)
         if (name == n) {
             out = v;
@@ -153,8 +155,10 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
                 return bad("key takes a key name and down|up");
             r.input.pressed = arg(1) == "down";
         } else if (v == "window") {
-            if (n != 1 || (arg(0) != "inactive" && arg(0) != "active")) return bad("window takes inactive|active");
-            r.kind = arg(0) == "active" ? ReplayRecord::Kind::WindowActive : ReplayRecord::Kind::WindowInactive;
+            if (n != 1 || (arg(0) != "inactive" && arg(0) != "active"))
+                return bad("window takes inactive|active");
+            r.kind =
+                arg(0) == "active" ? ReplayRecord::Kind::WindowActive : ReplayRecord::Kind::WindowInactive;
         } else if (v == "frames") {
             r.kind = ReplayRecord::Kind::Frames;
             if ((n != 1 && n != 2) || !toDouble(arg(0), r.dt) || r.dt <= 0 || r.dt > 1 ||
@@ -166,8 +170,11 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
             int expected = 1;
             for (auto& earlier : out.records)
                 if (earlier.kind == ReplayRecord::Kind::Result) ++expected;
-            if (n != 4 || !toLong(arg(0), 1, MAX_COUNT, game)) return bad("result takes a game number, score, combo and coins");
-            if (game != expected) return bad("result " + std::to_string(game) + " where result " + std::to_string(expected) + " comes next");
+            if (n != 4 || !toLong(arg(0), 1, MAX_COUNT, game))
+                return bad("result takes a game number, score, combo and coins");
+            if (game != expected)
+                return bad("result " + std::to_string(game) + " where result " + std::to_string(expected) +
+                           " comes next");
             r.game = int(game);
             r.result = GameResult{arg(1), arg(2), arg(3)};
         } else if (v == "end") {
@@ -211,7 +218,8 @@ ReplayRecorder::ReplayRecorder(const std::string& path, int height, int64_t cloc
          << "height " << height << '\n'
          << "clock " << clock << '\n';
     if (sandboxStore) out_ << "sandbox-store\n";
-    for (auto& [k, v] : profile) out_ << "pref " << quoteWord(k) << ' ' << quoteWord(v) << '\n';
+    for (auto& [k, v] : profile)
+        out_ << "pref " << quoteWord(k) << ' ' << quoteWord(v) << '\n';
     out_.flush();
     ok_ = bool(out_);
 }
@@ -266,7 +274,8 @@ bool ReplayRecorder::finish() {
     return ok_ && !out_.fail();
 }
 
-bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspension& suspension, double& dt) {
+bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspension& suspension,
+                               double& dt) {
     while (framesLeft_ == 0) {
         if (next_ >= rec_.records.size()) return false;
         const ReplayRecord& r = rec_.records[next_++];

@@ -50,7 +50,7 @@ struct Recording {
 /// Writes a recording as the run goes: the header at once, then every input, window change, frame
 /// and result; frames of the same time step in a row share one line.
 class ReplayRecorder {
-public:
+  public:
     /// Opens the file and writes the header; ok() says whether that worked.
     ReplayRecorder(const std::string& path, int height, int64_t clock, bool sandboxStore,
                    const std::map<std::string, std::string>& profile);
@@ -65,7 +65,7 @@ public:
     /// Writes the end mark and closes the file; false when any write failed.
     bool finish();
 
-private:
+  private:
     void flushFrames();
     std::string path_;
     std::ofstream out_;
@@ -77,7 +77,7 @@ private:
 
 /// Plays a recording's records into the running game, one frame at a time.
 class ReplayPlayback {
-public:
+  public:
     explicit ReplayPlayback(const Recording& recording) : rec_(recording) {}
     /// Feeds the input and window changes up to the next frame and gives its time step; false at
     /// the end of the recording.
@@ -90,7 +90,7 @@ public:
     /// The results seen so far.
     const std::vector<GameResult>& results() const { return seen_; }
 
-private:
+  private:
     const Recording& rec_;
     size_t next_ = 0;
     long framesLeft_ = 0;

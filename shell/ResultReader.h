@@ -19,11 +19,11 @@ std::optional<GameResult> readShownResult(engine::Node* scene);
 
 /// Notices each result once: when a result view comes up that was not up on the frame before.
 class ResultWatcher {
-public:
+  public:
     /// Looks at the scene after a frame; the result when one has just come up.
     std::optional<GameResult> look(engine::Node* scene);
 
-private:
+  private:
     bool up_ = false;
 };
 

@@ -9,7 +9,7 @@ class Node;
 
 /// Something done to a node over time. Subclasses override startWithTarget, step and isDone.
 class Action : public std::enable_shared_from_this<Action> {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
     virtual ~Action() = default;
 
@@ -28,7 +28,7 @@ public:
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = INVALID_TAG;
 };
@@ -37,7 +37,7 @@ using ActionPtr = std::shared_ptr<Action>;
 /// An action with a duration. Elapsed time is kept exactly, and the surplus past the end is kept too,
 /// so a sequence or a repeat carries it into what follows instead of drifting.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
     /// Time past the end that the last step did not use (0 while running).
@@ -46,7 +46,7 @@ public:
         return std::static_pointer_cast<FiniteTimeAction>(clone());
     }
 
-protected:
+  protected:
     float duration_ = 0;
     double surplus_ = 0;
 };
@@ -57,7 +57,7 @@ inline constexpr double TIME_EPSILON = 1e-6;
 
 /// An action that interpolates over its duration: subclasses implement update(t) with t from 0 to 1.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
         elapsed_ = 0;
@@ -81,7 +81,7 @@ public:
     /// t runs from 0 to 1 over the duration.
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     double elapsed_ = 0;
     bool done_ = false;
 };
@@ -89,7 +89,7 @@ using ActionIntervalPtr = std::shared_ptr<ActionInterval>;
 
 /// An action done at once on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override {
         FiniteTimeAction::startWithTarget(target);
         done_ = false;
@@ -104,7 +104,7 @@ public:
     /// What the action does.
     virtual void execute() = 0;
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -16,7 +16,7 @@ using AnimatePtr = std::shared_ptr<Animate>;
 /// is made. With the restore flag the sprite shows the frame it had before once the action ends or
 /// is stopped.
 class Animate : public ActionInterval {
-public:
+  public:
     /// Plays animation (null: an empty action that ends at once, with a warning).
     static AnimatePtr create(const AnimationPtr& animation);
     const AnimationPtr& getAnimation() const { return animation_; }
@@ -29,7 +29,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     void showAt(double seconds);
 
     AnimationPtr animation_;

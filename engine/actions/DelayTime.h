@@ -10,7 +10,7 @@ using DelayTimePtr = std::shared_ptr<DelayTime>;
 
 /// Does nothing for a duration.
 class DelayTime : public ActionInterval {
-public:
+  public:
     /// Waits for duration seconds.
     static DelayTimePtr create(float duration);
 

@@ -12,7 +12,7 @@ using FadeToPtr = std::shared_ptr<FadeTo>;
 
 /// Changes the target's opacity (0 transparent, 255 opaque) from its current value to another.
 class FadeTo : public ActionInterval {
-public:
+  public:
     /// Fades to opacity over duration seconds.
     static FadeToPtr create(float duration, uint8_t opacity);
     uint8_t getEndOpacity() const { return end_; }
@@ -21,14 +21,14 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-protected:
+  protected:
     uint8_t start_ = 255;
     uint8_t end_ = 255;
 };
 
 /// Fades the target to full opacity.
 class FadeIn : public FadeTo {
-public:
+  public:
     /// Fades in over duration seconds.
     static std::shared_ptr<FadeIn> create(float duration);
     std::shared_ptr<Action> clone() const override { return create(duration_); }
@@ -36,7 +36,7 @@ public:
 
 /// Fades the target to full transparency.
 class FadeOut : public FadeTo {
-public:
+  public:
     /// Fades out over duration seconds.
     static std::shared_ptr<FadeOut> create(float duration);
     std::shared_ptr<Action> clone() const override { return create(duration_); }

@@ -10,7 +10,7 @@ using HidePtr = std::shared_ptr<Hide>;
 
 /// Makes the target invisible.
 class Hide : public ActionInstant {
-public:
+  public:
     static HidePtr create() { return std::make_shared<Hide>(); }
     void execute() override;
     std::shared_ptr<Action> clone() const override { return create(); }

@@ -12,7 +12,7 @@ using MoveByPtr = std::shared_ptr<MoveBy>;
 /// Moves the target by an offset over a duration. Moves made to the node meanwhile by anything else
 /// (another MoveBy, physics, code) are kept and add up with it.
 class MoveBy : public ActionInterval {
-public:
+  public:
     /// Moves by delta over duration seconds.
     static MoveByPtr create(float duration, Vec2 delta);
     /// The offset moved over the whole action.
@@ -22,7 +22,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     Vec2 delta_;
     Vec2 start_;
     Vec2 previous_;

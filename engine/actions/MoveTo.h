@@ -11,7 +11,7 @@ using MoveToPtr = std::shared_ptr<MoveTo>;
 
 /// Moves the target in a straight line from where it is to a position; it ends exactly there.
 class MoveTo : public ActionInterval {
-public:
+  public:
     /// Moves to position over duration seconds.
     static MoveToPtr create(float duration, Vec2 position);
     Vec2 getEndPosition() const { return end_; }
@@ -20,7 +20,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     Vec2 start_;
     Vec2 end_;
 };

@@ -11,13 +11,13 @@ using PlacePtr = std::shared_ptr<Place>;
 
 /// Sets the target's position.
 class Place : public ActionInstant {
-public:
+  public:
     /// Puts the target at position.
     static PlacePtr create(Vec2 position);
     void execute() override;
     std::shared_ptr<Action> clone() const override { return create(position_); }
 
-private:
+  private:
     Vec2 position_;
 };
 

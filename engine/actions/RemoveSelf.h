@@ -11,13 +11,13 @@ using RemoveSelfPtr = std::shared_ptr<RemoveSelf>;
 /// Removes the target from its parent; with cleanup (the default) its actions, this one's sequence
 /// among them, and its timers stop.
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     /// Removes the target, cleaning it up or not.
     static RemoveSelfPtr create(bool cleanup = true);
     void execute() override;
     std::shared_ptr<Action> clone() const override { return create(cleanup_); }
 
-private:
+  private:
     bool cleanup_ = true;
 };
 

@@ -11,7 +11,7 @@ using RepeatPtr = std::shared_ptr<Repeat>;
 /// Runs an action n times back to back, carrying the overrun of each run into the next, so n runs
 /// of d seconds end exactly at n x d.
 class Repeat : public ActionInterval {
-public:
+  public:
     /// Repeats action times times (0 or less: ends at once without running it).
     static RepeatPtr create(const FiniteTimeActionPtr& action, int times);
     const FiniteTimeActionPtr& getInnerAction() const { return inner_; }
@@ -24,7 +24,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     FiniteTimeActionPtr inner_;
     int times_ = 1;
     int count_ = 0;

@@ -11,7 +11,7 @@ using RepeatForeverPtr = std::shared_ptr<RepeatForever>;
 /// Runs an action over and over, carrying the overrun of each run into the next so it never drifts.
 /// An inner action that takes no time runs once a frame.
 class RepeatForever : public Action {
-public:
+  public:
     /// Repeats action until stopped (with no action it ends at once, with a warning).
     static RepeatForeverPtr create(const FiniteTimeActionPtr& action);
     const FiniteTimeActionPtr& getInnerAction() const { return inner_; }
@@ -22,7 +22,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     FiniteTimeActionPtr inner_;
     bool running_ = false;
     uint64_t run_ = 0;

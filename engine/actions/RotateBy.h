@@ -10,7 +10,7 @@ using RotateByPtr = std::shared_ptr<RotateBy>;
 
 /// Turns the target by an angle (degrees, clockwise; negative turns anticlockwise).
 class RotateBy : public ActionInterval {
-public:
+  public:
     /// Turns by degrees over duration seconds.
     static RotateByPtr create(float duration, float degrees);
     float getAngle() const { return delta_; }
@@ -19,7 +19,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     float start_ = 0;
     float delta_ = 0;
 };

@@ -11,7 +11,7 @@ using RotateToPtr = std::shared_ptr<RotateTo>;
 /// Turns the target to an angle (degrees, clockwise) by the shorter direction; it ends with its
 /// rotation exactly at that angle.
 class RotateTo : public ActionInterval {
-public:
+  public:
     /// Turns to degrees over duration seconds.
     static RotateToPtr create(float duration, float degrees);
     float getEndAngle() const { return end_; }
@@ -20,7 +20,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     float start_ = 0;
     float diff_ = 0;
     float end_ = 0;

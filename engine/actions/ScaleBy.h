@@ -10,7 +10,7 @@ using ScaleByPtr = std::shared_ptr<ScaleBy>;
 
 /// Scales the target to its starting scale times a factor.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     /// Multiplies both axes by factor over duration seconds.
     static ScaleByPtr create(float duration, float factor);
     /// Multiplies the axes by fx and fy over duration seconds.
@@ -19,7 +19,7 @@ public:
     void startWithTarget(Node* target) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     float byX_ = 1, byY_ = 1;
 };
 

@@ -10,7 +10,7 @@ using ScaleToPtr = std::shared_ptr<ScaleTo>;
 
 /// Scales the target from its current scale to a given one; it ends exactly there.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     /// Scales both axes to scale over duration seconds.
     static ScaleToPtr create(float duration, float scale);
     /// Scales the axes to sx and sy over duration seconds.
@@ -20,7 +20,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-protected:
+  protected:
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;
 };

@@ -15,13 +15,12 @@ using SequencePtr = std::shared_ptr<Sequence>;
 /// lasts exactly the sum of its durations; instant actions run in the same frame as the end of what
 /// comes before them.
 class Sequence : public ActionInterval {
-public:
+  public:
     /// A sequence of the given actions (null entries are left out with a warning).
     static SequencePtr create(std::vector<FiniteTimeActionPtr> actions);
     /// A sequence of the arguments, in order.
     template <class... A>
-        requires(std::convertible_to<A, FiniteTimeActionPtr> && ...)
-    static SequencePtr create(A... actions) {
+    requires(std::convertible_to<A, FiniteTimeActionPtr>&&...) static SequencePtr create(A... actions) {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::move(actions))...});
     }
     const std::vector<FiniteTimeActionPtr>& getActions() const { return actions_; }
@@ -33,7 +32,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<FiniteTimeActionPtr> actions_;
     size_t current_ = 0;
     bool running_ = false;

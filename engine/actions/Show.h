@@ -10,7 +10,7 @@ using ShowPtr = std::shared_ptr<Show>;
 
 /// Makes the target visible.
 class Show : public ActionInstant {
-public:
+  public:
     static ShowPtr create() { return std::make_shared<Show>(); }
     void execute() override;
     std::shared_ptr<Action> clone() const override { return create(); }

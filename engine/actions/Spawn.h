@@ -13,13 +13,12 @@ using SpawnPtr = std::shared_ptr<Spawn>;
 
 /// Runs its actions together; it lasts as long as the longest of them.
 class Spawn : public ActionInterval {
-public:
+  public:
     /// A group of the given actions (null entries are left out with a warning).
     static SpawnPtr create(std::vector<FiniteTimeActionPtr> actions);
     /// A group of the arguments.
     template <class... A>
-        requires(std::convertible_to<A, FiniteTimeActionPtr> && ...)
-    static SpawnPtr create(A... actions) {
+    requires(std::convertible_to<A, FiniteTimeActionPtr>&&...) static SpawnPtr create(A... actions) {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::move(actions))...});
     }
     const std::vector<FiniteTimeActionPtr>& getActions() const { return actions_; }
@@ -31,7 +30,7 @@ public:
     void stop() override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     std::vector<FiniteTimeActionPtr> actions_;
     std::vector<bool> finished_;
     bool running_ = false;

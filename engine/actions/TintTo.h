@@ -11,7 +11,7 @@ using TintToPtr = std::shared_ptr<TintTo>;
 
 /// Changes the target's colour from its current one to another, channel by channel.
 class TintTo : public ActionInterval {
-public:
+  public:
     /// Tints to color over duration seconds.
     static TintToPtr create(float duration, Color3B color);
     /// Tints to (r, g, b) over duration seconds.
@@ -24,7 +24,7 @@ public:
     void update(float t) override;
     std::shared_ptr<Action> clone() const override;
 
-private:
+  private:
     Color3B start_;
     Color3B end_;
 };

@@ -10,7 +10,9 @@ CallbackErrorHandler& handler() {
 }
 } // namespace
 
-void setCallbackErrorHandler(CallbackErrorHandler h) { handler() = std::move(h); }
+void setCallbackErrorHandler(CallbackErrorHandler h) {
+    handler() = std::move(h);
+}
 
 void reportCallbackError(std::exception_ptr e) {
     if (!handler()) std::rethrow_exception(e);

@@ -15,7 +15,9 @@ FileUtils& FileUtils::getInstance() {
     return *f;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     searchPaths_.clear();
@@ -24,16 +26,22 @@ void FileUtils::reset() {
     writable_.clear();
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     for (auto& p : searchPaths_)
         if (p == path) return;
-    if (front) searchPaths_.insert(searchPaths_.begin(), path);
-    else searchPaths_.push_back(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), path);
+    else
+        searchPaths_.push_back(path);
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+    root_ = root;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
@@ -61,16 +69,21 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
     return ss.str();
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writable_ = dir; }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = dir;
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string dir = writable_;
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg) dir = std::string(xdg) + "/pippalo";
-        else if (home && *home) dir = std::string(home) + "/.local/share/pippalo";
-        else dir = (fs::temp_directory_path() / "pippalo").string();
+        if (xdg && *xdg)
+            dir = std::string(xdg) + "/pippalo";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/pippalo";
+        else
+            dir = (fs::temp_directory_path() / "pippalo").string();
     }
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -9,7 +9,7 @@ namespace engine {
 
 /// Resolves relative resource names against search folders, in order.
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     /// Folders tried in order for relative names; relative folders are taken from the resource root.
@@ -31,7 +31,7 @@ public:
     /// Restores the defaults (no search folders, working directory as root).
     void reset();
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string root_;

@@ -18,7 +18,11 @@ Platform getTargetPlatform() {
 #endif
 }
 
-void setTargetPlatformOverride(Platform p) { g_override = p; }
-void clearTargetPlatformOverride() { g_override.reset(); }
+void setTargetPlatformOverride(Platform p) {
+    g_override = p;
+}
+void clearTargetPlatformOverride() {
+    g_override.reset();
+}
 
 } // namespace engine

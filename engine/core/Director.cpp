@@ -12,7 +12,9 @@ Director* Director::getInstance() {
     return d;
 }
 
-Director::Director() : textures_(std::make_unique<TextureCache>()) { renderer_ = createNullRenderer(winSize_); }
+Director::Director() : textures_(std::make_unique<TextureCache>()) {
+    renderer_ = createNullRenderer(winSize_);
+}
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = std::move(r);
@@ -76,7 +78,8 @@ void Director::runQueued() {
             q.push_back(std::move(fn));
         queue_.clear();
     }
-    for (auto& fn : q) guarded(fn);
+    for (auto& fn : q)
+        guarded(fn);
 }
 
 void Director::mainLoop(double dt, bool draw) {

@@ -21,7 +21,7 @@ namespace engine {
 /// scheduler (global timers, node timers, updates, actions), the scene's physics, a pending scene
 /// switch, then drawing.
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     /// Replaces the drawing backend (the old one and every texture uploaded to it go away).
@@ -91,7 +91,7 @@ public:
     /// Engine-internal: numbers nodes in drawing order.
     uint64_t nextDrawOrder() { return ++drawCounter_; }
 
-private:
+  private:
     Director();
     void switchScene();
     void runQueued();

@@ -121,13 +121,16 @@ bool Scheduler::isScheduledForTarget(const Node* node, const std::string& key) c
 void Scheduler::unscheduleAllForTarget(Node* node) {
     Target* tg = targetFor(node, false);
     if (!tg) return;
-    for (auto& t : tg->timers) t->cancelled = true;
+    for (auto& t : tg->timers)
+        t->cancelled = true;
     tg->wantsUpdate = false;
     needsCompact_ = true;
     if (!ticking_) compact();
 }
 
-void Scheduler::scheduleUpdateForTarget(Node* node) { targetFor(node, true)->wantsUpdate = true; }
+void Scheduler::scheduleUpdateForTarget(Node* node) {
+    targetFor(node, true)->wantsUpdate = true;
+}
 
 void Scheduler::unscheduleUpdateForTarget(Node* node) {
     if (Target* tg = targetFor(node, false)) tg->wantsUpdate = false;
@@ -163,7 +166,8 @@ void Scheduler::removeAllActionsFromTarget(Node* node) {
     actions.reserve(tg->actions.size());
     for (auto& a : tg->actions)
         if (a) actions.push_back(std::move(a));
-    for (auto& a : actions) a->stop();
+    for (auto& a : actions)
+        a->stop();
     needsCompact_ = true;
     if (!ticking_) compact();
 }
@@ -196,7 +200,8 @@ Action* Scheduler::getActionByTag(int tag, const Node* node) const {
 size_t Scheduler::getNumberOfRunningActions(const Node* node) const {
     const Target* tg = findTarget(node);
     if (!tg) return 0;
-    return std::count_if(tg->actions.begin(), tg->actions.end(), [](const auto& a) { return a && !a->isDone(); });
+    return std::count_if(tg->actions.begin(), tg->actions.end(),
+                         [](const auto& a) { return a && !a->isDone(); });
 }
 
 void Scheduler::setTargetPaused(Node* node, bool paused) {
@@ -214,7 +219,8 @@ void Scheduler::removeTarget(Node* node) {
     Target* tg = it->second.get();
     tg->dead = true;
     tg->node = nullptr;
-    for (auto& t : tg->timers) t->cancelled = true;
+    for (auto& t : tg->timers)
+        t->cancelled = true;
     for (auto& a : tg->actions)
         if (a) a->stop();
     if (!ticking_) {
@@ -313,7 +319,6 @@ void Scheduler::update(double dt) {
             }
         }
     }
-
 }
 
 void Scheduler::compact() {
@@ -328,8 +333,10 @@ void Scheduler::compact() {
         if (!tg->dead) order.push_back(tg);
     }
     for (auto it = targets_.begin(); it != targets_.end();) {
-        if (it->second->dead) it = targets_.erase(it);
-        else ++it;
+        if (it->second->dead)
+            it = targets_.erase(it);
+        else
+            ++it;
     }
     targetOrder_ = std::move(order);
     graveyard_.clear();

@@ -18,7 +18,7 @@ class Node;
 /// per-frame updates, actions. Adding or cancelling from inside a callback is safe; what is added
 /// during a frame first runs on the next one.
 class Scheduler {
-public:
+  public:
     using Handle = uint64_t;
     using Callback = std::function<void(float dt)>;
     static constexpr int REPEAT_FOREVER = -1;
@@ -65,7 +65,7 @@ public:
     /// Drops every global timer and every target (used when the engine is reset).
     void clear();
 
-private:
+  private:
     struct Timer;
     struct Target;
     Target* targetFor(Node* target, bool create);

@@ -14,9 +14,11 @@ namespace {
 void rankTree(Node* n, std::unordered_map<const Node*, uint64_t>& rank, uint64_t& counter) {
     const auto& kids = n->getSortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) rankTree(kids[i].get(), rank, counter);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        rankTree(kids[i].get(), rank, counter);
     rank[n] = ++counter;
-    for (; i < kids.size(); ++i) rankTree(kids[i].get(), rank, counter);
+    for (; i < kids.size(); ++i)
+        rankTree(kids[i].get(), rank, counter);
 }
 } // namespace
 
@@ -38,7 +40,9 @@ void EventDispatcher::addEventListenerWithFixedPriority(const EventListenerPtr& 
     listeners_.push_back(l);
 }
 
-void EventDispatcher::removeEventListener(const EventListenerPtr& l) { removeEventListener(l.get()); }
+void EventDispatcher::removeEventListener(const EventListenerPtr& l) {
+    removeEventListener(l.get());
+}
 
 void EventDispatcher::removeEventListener(EventListener* l) {
     for (auto& x : listeners_)
@@ -53,7 +57,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& x : listeners_) x->removed_ = true;
+    for (auto& x : listeners_)
+        x->removed_ = true;
     if (!dispatching_) listeners_.clear();
 }
 
@@ -85,19 +90,22 @@ std::vector<EventListener*> EventDispatcher::ordered(bool oneByOne, bool allAtOn
             // Topmost first; for one node, the listener added last first.
             es.push_back({l, 1, -int64_t(it->second) * 1000000 - int64_t(l->order_ % 1000000)});
         } else {
-            es.push_back({l, l->fixedPriority_ < 0 ? 0 : 2, int64_t(l->fixedPriority_) * 1000000 + int64_t(l->order_ % 1000000)});
+            es.push_back({l, l->fixedPriority_ < 0 ? 0 : 2,
+                          int64_t(l->fixedPriority_) * 1000000 + int64_t(l->order_ % 1000000)});
         }
     }
     std::stable_sort(es.begin(), es.end(), [](const Entry& a, const Entry& b) {
         return a.group != b.group ? a.group < b.group : a.key < b.key;
     });
     std::vector<EventListener*> out;
-    for (auto& e : es) out.push_back(e.l);
+    for (auto& e : es)
+        out.push_back(e.l);
     return out;
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
-    if (observer_ && !cancellingAll_) observer_(InputEvent{InputEvent::Kind::Touch, phase, id, location, KeyCode::Unknown, false});
+    if (observer_ && !cancellingAll_)
+        observer_(InputEvent{InputEvent::Kind::Touch, phase, id, location, KeyCode::Unknown, false});
     if (phase == TouchPhase::Began) {
         touches_[id] = Touch(id, location);
     } else {
@@ -165,10 +173,12 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> down;
-    for (auto& [id, t] : touches_) down.push_back({id, t.getLocation()});
+    for (auto& [id, t] : touches_)
+        down.push_back({id, t.getLocation()});
     bool outer = !cancellingAll_;
     cancellingAll_ = true;
-    for (auto& [id, p] : down) dispatchTouch(TouchPhase::Cancelled, id, p);
+    for (auto& [id, p] : down)
+        dispatchTouch(TouchPhase::Cancelled, id, p);
     if (outer) cancellingAll_ = false;
 }
 

@@ -14,14 +14,14 @@ namespace engine {
 
 /// What every listener has: a node it belongs to (drawing-order priority) or a fixed priority.
 class EventListener {
-public:
+  public:
     virtual ~EventListener() = default;
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     /// The node whose drawing order sets the priority; null for fixed-priority listeners.
     Node* getAssociatedNode() const { return node_.lock().get(); }
 
-private:
+  private:
     friend class EventDispatcher;
     NodeWeak node_;
     bool sceneGraph_ = false;
@@ -34,7 +34,7 @@ private:
 /// One touch at a time. A listener whose began answers true receives that touch's further phases;
 /// with swallowing on, listeners below it do not see the touch at all.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static std::shared_ptr<EventListenerTouchOneByOne> create() {
         return std::make_shared<EventListenerTouchOneByOne>();
     }
@@ -45,7 +45,7 @@ public:
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
     std::set<int> claimed_;
@@ -53,7 +53,7 @@ private:
 
 /// Every touch that no one-by-one listener swallowed.
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static std::shared_ptr<EventListenerTouchAllAtOnce> create() {
         return std::make_shared<EventListenerTouchAllAtOnce>();
     }
@@ -65,8 +65,10 @@ public:
 
 /// Key presses and releases.
 class EventListenerKeyboard : public EventListener {
-public:
-    static std::shared_ptr<EventListenerKeyboard> create() { return std::make_shared<EventListenerKeyboard>(); }
+  public:
+    static std::shared_ptr<EventListenerKeyboard> create() {
+        return std::make_shared<EventListenerKeyboard>();
+    }
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 };
@@ -85,7 +87,7 @@ struct InputEvent {
 
 /// Delivers input to listeners of the running scene.
 class EventDispatcher {
-public:
+  public:
     /// The listener's priority follows the node's drawing order; it hears nothing while the node is
     /// not running, and goes away when the node is cleaned up.
     void addEventListenerWithSceneGraphPriority(const EventListenerPtr& l, Node* node);
@@ -105,9 +107,11 @@ public:
     void cancelAllTouches();
     /// Sees every touch and key fed in from outside, before it is delivered; the cancels of
     /// cancelAllTouches are the engine's own and are not shown. Empty: none.
-    void setInputObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+    void setInputObserver(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
 
-private:
+  private:
     std::vector<EventListener*> ordered(bool touchOneByOne, bool allAtOnce, bool keyboard);
     std::vector<EventListenerPtr> listeners_;
     std::map<int, Touch> touches_;

@@ -7,7 +7,7 @@ namespace engine {
 
 /// One touch: where it is, where it was on the last event, and where it started.
 class Touch {
-public:
+  public:
     Touch() = default;
     Touch(int id, Vec2 p) : id_(id), location_(p), previous_(p), start_(p) {}
     int getId() const { return id_; }
@@ -20,7 +20,7 @@ public:
         location_ = p;
     }
 
-private:
+  private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };

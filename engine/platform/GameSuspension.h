@@ -10,14 +10,14 @@ namespace engine::platform {
 
 /// A game the player paused stays paused when the window comes back.
 class GameSuspension {
-public:
+  public:
     /// Lifts every touch and pauses the game; nothing when already suspended.
     void suspend(Director& director);
     /// Resumes the game if suspend paused it; nothing when not suspended.
     void resume(Director& director);
     bool suspended() const { return suspended_; }
 
-private:
+  private:
     bool suspended_ = false;
     bool paused_ = false;
 };

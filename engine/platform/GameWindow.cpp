@@ -36,14 +36,17 @@ std::unique_ptr<WindowRenderer> openGameWindow(Size design, const WindowOptions&
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (driver == "offscreen" || driver == "dummy") {
             w.reset();
-            whyNot = isSet("DISPLAY") ? std::string("cannot connect to the display \"") + std::getenv("DISPLAY") + "\""
-                                      : "only SDL's " + driver + " video driver is available";
+            whyNot = isSet("DISPLAY")
+                         ? std::string("cannot connect to the display \"") + std::getenv("DISPLAY") + "\""
+                         : "only SDL's " + driver + " video driver is available";
         }
     }
     if (!w) closeVideo();
     return w;
 }
 
-void closeVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void closeVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 } // namespace engine::platform

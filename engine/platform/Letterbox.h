@@ -10,10 +10,10 @@ namespace engine::platform {
 /// aspects differ. Offsets are whole design units, as the renderer's viewport takes them.
 struct Letterbox {
     Size design{640, 960};
-    float scale = 1;            ///< drawable pixels per design unit
-    int offsetX = 0;            ///< design units from the drawable's left edge to the design area
-    int offsetY = 0;            ///< design units from the drawable's top edge to the design area
-    float pixelsPerPointX = 1;  ///< drawable pixels per window point (above 1 on HiDPI screens)
+    float scale = 1;           ///< drawable pixels per design unit
+    int offsetX = 0;           ///< design units from the drawable's left edge to the design area
+    int offsetY = 0;           ///< design units from the drawable's top edge to the design area
+    float pixelsPerPointX = 1; ///< drawable pixels per window point (above 1 on HiDPI screens)
     float pixelsPerPointY = 1;
     int drawableW = 640, drawableH = 960;
 

@@ -110,7 +110,8 @@ void WindowInput::mouseButton(bool down, int x, int y, EventDispatcher& input) {
 int WindowInput::freeFingerId() const {
     for (int id = 1;; ++id) {
         bool used = false;
-        for (auto& [sdl, mine] : fingers_) used = used || mine == id;
+        for (auto& [sdl, mine] : fingers_)
+            used = used || mine == id;
         if (!used) return id;
     }
 }
@@ -129,7 +130,8 @@ void WindowInput::finger(uint32_t type, int64_t fingerId, float nx, float ny, Ev
     if (it == fingers_.end()) return;
     int id = it->second;
     if (type == SDL_FINGERUP) fingers_.erase(it);
-    input.dispatchTouch(type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id, box.clampToDesign(p));
+    input.dispatchTouch(type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id,
+                        box.clampToDesign(p));
 }
 
 void WindowInput::cancelAll(EventDispatcher& input) {

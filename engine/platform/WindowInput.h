@@ -22,7 +22,7 @@ namespace engine::platform {
 /// the design area; moves and releases outside it are clamped to its edge, and the mouse is captured
 /// while its button is down, so a swipe that ends beyond the window still ends as a release.
 class WindowInput {
-public:
+  public:
     /// Touch id of the mouse.
     static constexpr int MOUSE_TOUCH = 0;
 
@@ -41,7 +41,7 @@ public:
     /// Called for F11; toggles full screen unless replaced.
     std::function<void()> onToggleFullscreen;
 
-private:
+  private:
     void mouseButton(bool down, int x, int y, EventDispatcher& input);
     void finger(uint32_t type, int64_t fingerId, float nx, float ny, EventDispatcher& input);
     int freeFingerId() const;

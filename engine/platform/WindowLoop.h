@@ -19,7 +19,7 @@ namespace engine::platform {
 /// is lifted and the game is paused (sound included, through onActiveChanged); coming back resumes
 /// exactly what ran before.
 class WindowLoop {
-public:
+  public:
     /// What the owner of the loop adds to each frame.
     struct Hooks {
         /// Before each unpaused frame's game step, with its time step.
@@ -61,7 +61,7 @@ public:
     /// Frames run so far.
     long frames() const { return frames_; }
 
-private:
+  private:
     void handleWindowEvent(int event);
     void updateActive();
 

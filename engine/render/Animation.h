@@ -12,8 +12,9 @@ namespace engine {
 
 /// Frames shown one after another, each for delayPerUnit seconds, `loops` times.
 class Animation {
-public:
-    static std::shared_ptr<Animation> create(std::vector<SpriteFramePtr> frames, float delayPerUnit, int loops = 1);
+  public:
+    static std::shared_ptr<Animation> create(std::vector<SpriteFramePtr> frames, float delayPerUnit,
+                                             int loops = 1);
     const std::vector<SpriteFramePtr>& getFrames() const { return frames_; }
     void addSpriteFrame(const SpriteFramePtr& f) { frames_.push_back(f); }
     float getDelayPerUnit() const { return delay_; }
@@ -26,7 +27,7 @@ public:
     /// The duration of one loop.
     float getDuration() const { return delay_ * float(frames_.size()); }
 
-private:
+  private:
     std::vector<SpriteFramePtr> frames_;
     float delay_ = 0.1f;
     int loops_ = 1;
@@ -36,7 +37,7 @@ using AnimationPtr = std::shared_ptr<Animation>;
 
 /// Animations by name.
 class AnimationCache {
-public:
+  public:
     void addAnimation(const AnimationPtr& a, const std::string& name) { anims_[name] = a; }
     AnimationPtr getAnimation(const std::string& name) const {
         auto it = anims_.find(name);
@@ -45,7 +46,7 @@ public:
     void removeAnimation(const std::string& name) { anims_.erase(name); }
     void clear() { anims_.clear(); }
 
-private:
+  private:
     std::unordered_map<std::string, AnimationPtr> anims_;
 };
 

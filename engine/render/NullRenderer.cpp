@@ -5,7 +5,7 @@ namespace engine {
 
 namespace {
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(Size s) : design_(s) {}
     Size getDesignSize() const override { return design_; }
     void beginFrame(Color4B) override { drawCalls_ = 0; }
@@ -27,12 +27,14 @@ public:
     void clear(Color4B) override {}
     PixelImage readPixels() override { return {}; }
 
-private:
+  private:
     Size design_;
     Texture* target_ = nullptr;
 };
 } // namespace
 
-std::unique_ptr<Renderer> createNullRenderer(Size designSize) { return std::make_unique<NullRenderer>(designSize); }
+std::unique_ptr<Renderer> createNullRenderer(Size designSize) {
+    return std::make_unique<NullRenderer>(designSize);
+}
 
 } // namespace engine

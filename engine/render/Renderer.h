@@ -31,7 +31,7 @@ struct PixelImage {
 
 /// Draws in design units with the origin at the bottom left.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// The design resolution this renderer draws into.
     virtual Size getDesignSize() const = 0;
@@ -45,7 +45,8 @@ public:
                              const AffineTransform& transform, Color4B color, BlendMode blend,
                              bool flipX = false, bool flipY = false) = 0;
     /// A rectangle of solid colour placed by a transform.
-    virtual void drawSolidRect(Size size, const AffineTransform& transform, Color4B color, BlendMode blend) = 0;
+    virtual void drawSolidRect(Size size, const AffineTransform& transform, Color4B color,
+                               BlendMode blend) = 0;
     /// A list of triangles (three vertices each) in design units, optionally textured.
     virtual void drawTriangles(const std::vector<Vertex>& vertices, Texture* tex, BlendMode blend) = 0;
 
@@ -73,11 +74,11 @@ public:
     /// A number no other renderer of this process has had: what a render texture belongs to.
     uint64_t serial() const { return serial_; }
 
-protected:
+  protected:
     Renderer() : serial_(nextSerial()) {}
     int drawCalls_ = 0;
 
-private:
+  private:
     static uint64_t nextSerial() {
         static uint64_t last = 0;
         return ++last;
@@ -101,7 +102,7 @@ enum class WindowDrawing { Auto, Sdl, Engine };
 /// Options of a window renderer.
 struct WindowOptions {
     std::string title = "Window";
-    int scale = 1;            ///< initial window size as a multiple... of half the design size when 0
+    int scale = 1; ///< initial window size as a multiple... of half the design size when 0
     bool fullscreen = false;
     WindowDrawing drawing = WindowDrawing::Auto;
     /// SDL's software renderer rather than an accelerated one (set from what SDL offers when the

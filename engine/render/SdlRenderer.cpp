@@ -19,9 +19,12 @@ uint64_t g_generation = 0;
 
 SDL_BlendMode toSdl(BlendMode b) {
     switch (b) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::None: return SDL_BLENDMODE_NONE;
-    default: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    default:
+        return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -92,8 +95,12 @@ Color4B PixelImage::at(int x, int yFromBottom) const {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
-SdlRenderer* SdlRenderer::current() { return g_current; }
-uint64_t SdlRenderer::currentGeneration() { return g_generation; }
+SdlRenderer* SdlRenderer::current() {
+    return g_current;
+}
+uint64_t SdlRenderer::currentGeneration() {
+    return g_generation;
+}
 
 SdlRenderer::SdlRenderer(Size design) : design_(design) {}
 
@@ -111,7 +118,9 @@ void SdlRenderer::adopt(SDL_Renderer* r) {
     g_current = this;
 }
 
-float SdlRenderer::targetHeight() const { return target_ ? float(target_->getPixelsHigh()) : design_.height; }
+float SdlRenderer::targetHeight() const {
+    return target_ ? float(target_->getPixelsHigh()) : design_.height;
+}
 
 void SdlRenderer::beginFrame(Color4B clear) {
     drawCalls_ = 0;
@@ -135,7 +144,8 @@ bool SdlRenderer::snappedRect(float x0, float y0, float x1, float y1, SDL_FRect&
     // a rounding error would send an unscaled sprite through the slow stretching blit, and sprites
     // side by side could gap or overlap. A quarter pixel inward of the edge survives the truncation.
     const float s = target_ ? 1.f : pixelScale_;
-    float px0 = std::round(x0 * s), px1 = std::round(x1 * s), py0 = std::round(y0 * s), py1 = std::round(y1 * s);
+    float px0 = std::round(x0 * s), px1 = std::round(x1 * s), py0 = std::round(y0 * s),
+          py1 = std::round(y1 * s);
     if (px1 <= px0 || py1 <= py0) return false;
     auto edge = [s](float p) { return (p + (p >= 0 ? 0.25f : -0.25f)) / s; };
     out = SDL_FRect{edge(px0), edge(py0), (px1 - px0 + 0.25f) / s, (py1 - py0 + 0.25f) / s};
@@ -148,15 +158,15 @@ AffineTransform SdlRenderer::shifted(AffineTransform m) const {
 }
 
 void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource, Size size,
-                              const AffineTransform& designTransform, Color4B color, BlendMode blend, bool flipX,
-                              bool flipY) {
+                              const AffineTransform& designTransform, Color4B color, BlendMode blend,
+                              bool flipX, bool flipY) {
     const AffineTransform m = shifted(designTransform);
     SDL_Texture* t = tex.getSdlTexture();
     if (!t || (color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     ++drawCalls_;
     // Blending a fully opaque pixel over anything gives the pixel itself: skip the blend.
-    SDL_BlendMode mode = (blend == BlendMode::Alpha && color.a == 255 && tex.isOpaque()) ? SDL_BLENDMODE_NONE
-                                                                                         : toSdl(blend);
+    SDL_BlendMode mode =
+        (blend == BlendMode::Alpha && color.a == 255 && tex.isOpaque()) ? SDL_BLENDMODE_NONE : toSdl(blend);
     SDL_SetTextureBlendMode(t, mode);
     const float H = targetHeight();
     if (!rotatedSource && m.b == 0 && m.c == 0) {
@@ -167,13 +177,15 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
         if (!snappedRect(std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::max(p0.x, p1.x),
                          H - std::min(p0.y, p1.y), dst))
             return;
-        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)), int(std::lround(src.size.width)),
-                   int(std::lround(src.size.height))};
+        SDL_Rect s{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                   int(std::lround(src.size.width)), int(std::lround(src.size.height))};
         int flip = SDL_FLIP_NONE;
         if ((m.a < 0) != flipX) flip |= SDL_FLIP_HORIZONTAL;
         if ((m.d < 0) != flipY) flip |= SDL_FLIP_VERTICAL;
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t, &s, &dst);
-        else SDL_RenderCopyExF(renderer_, t, &s, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, t, &s, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, t, &s, &dst, 0, nullptr, SDL_RendererFlip(flip));
         return;
     }
     float tw = float(tex.getPixelsWide()), th = float(tex.getPixelsHigh());
@@ -181,13 +193,16 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
     float v0 = src.origin.y / th, v1 = (src.origin.y + src.size.height) / th;
     // Texture coordinates of the quad's bottom-left, bottom-right, top-right, top-left corners.
     Vec2 uv[4];
-    if (rotatedSource) uv[0] = {u0, v0}, uv[1] = {u0, v1}, uv[2] = {u1, v1}, uv[3] = {u1, v0};
-    else uv[0] = {u0, v1}, uv[1] = {u1, v1}, uv[2] = {u1, v0}, uv[3] = {u0, v0};
+    if (rotatedSource)
+        uv[0] = {u0, v0}, uv[1] = {u0, v1}, uv[2] = {u1, v1}, uv[3] = {u1, v0};
+    else
+        uv[0] = {u0, v1}, uv[1] = {u1, v1}, uv[2] = {u1, v0}, uv[3] = {u0, v0};
     if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
     if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
     Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     Vertex q[4];
-    for (int i = 0; i < 4; ++i) q[i] = Vertex{m.apply(corners[i]), color, uv[i]};
+    for (int i = 0; i < 4; ++i)
+        q[i] = Vertex{m.apply(corners[i]), color, uv[i]};
     sdlVertices_.clear();
     appendSplit(sdlVertices_, q[0], q[1], q[2], H);
     appendSplit(sdlVertices_, q[0], q[2], q[3], H);
@@ -197,7 +212,8 @@ void SdlRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource,
     SDL_RenderGeometry(renderer_, t, sdlVertices_.data(), int(sdlVertices_.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawSolidRect(Size size, const AffineTransform& designTransform, Color4B color, BlendMode blend) {
+void SdlRenderer::drawSolidRect(Size size, const AffineTransform& designTransform, Color4B color,
+                                BlendMode blend) {
     if ((color.a == 0 && blend != BlendMode::None) || size.width <= 0 || size.height <= 0) return;
     const float H = targetHeight();
     if (designTransform.b == 0 && designTransform.c == 0) {
@@ -209,14 +225,15 @@ void SdlRenderer::drawSolidRect(Size size, const AffineTransform& designTransfor
             return;
         ++drawCalls_;
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE
-                                                                                         : toSdl(blend));
+                                                                                          : toSdl(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     Vec2 c[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
     scratch_.clear();
-    for (int i : {0, 1, 2, 0, 2, 3}) scratch_.push_back(Vertex{designTransform.apply(c[i]), color, {}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        scratch_.push_back(Vertex{designTransform.apply(c[i]), color, {}});
     drawTriangles(scratch_, nullptr, blend);
 }
 
@@ -225,7 +242,8 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& designVertices, Textu
     const std::vector<Vertex>* source = &designVertices;
     if (!target_ && (screenShift_.x != 0 || screenShift_.y != 0)) {
         shiftedVertices_ = designVertices;
-        for (auto& v : shiftedVertices_) v.pos = v.pos + screenShift_;
+        for (auto& v : shiftedVertices_)
+            v.pos = v.pos + screenShift_;
         source = &shiftedVertices_;
     }
     const std::vector<Vertex>& vertices = *source;
@@ -236,9 +254,11 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& designVertices, Textu
     sdlVertices_.clear();
     sdlVertices_.reserve(vertices.size());
     if (t) {
-        for (size_t i = 0; i + 2 < vertices.size(); i += 3) appendSplit(sdlVertices_, vertices[i], vertices[i + 1], vertices[i + 2], H);
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+            appendSplit(sdlVertices_, vertices[i], vertices[i + 1], vertices[i + 2], H);
     } else {
-        for (auto& x : vertices) sdlVertices_.push_back(toSdl(x, H));
+        for (auto& x : vertices)
+            sdlVertices_.push_back(toSdl(x, H));
     }
     if (t) {
         keepQuarterTurnsAsTriangles(sdlVertices_.data(), sdlVertices_.size());
@@ -316,7 +336,8 @@ PixelImage SdlRenderer::readPixels() {
     if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = w, oh = h;
     SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect all{0, 0, ow, oh};
-    bool ok = raw && SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, raw->pixels, raw->pitch) == 0;
+    bool ok =
+        raw && SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, raw->pixels, raw->pitch) == 0;
     if (ok) {
         img.width = w;
         img.height = h;
@@ -324,11 +345,13 @@ PixelImage SdlRenderer::readPixels() {
         if (ow == w && oh == h) {
             for (int y = 0; y < h; ++y)
                 std::memcpy(&img.rgba[size_t(y) * size_t(w) * 4],
-                            static_cast<uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch), size_t(w) * 4);
+                            static_cast<uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch),
+                            size_t(w) * 4);
         } else {
             Rect r = platform::Letterbox::fit(design_, ow, oh, ow, oh).pixelRect();
             SDL_Rect box{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)),
-                         std::clamp(int(std::lround(r.size.width)), 1, ow), std::clamp(int(std::lround(r.size.height)), 1, oh)};
+                         std::clamp(int(std::lround(r.size.width)), 1, ow),
+                         std::clamp(int(std::lround(r.size.height)), 1, oh)};
             box.w = std::min(box.w, ow - box.x);
             box.h = std::min(box.h, oh - box.y);
             SDL_Surface* out =
@@ -350,14 +373,17 @@ PixelImage SdlRenderer::readPixels() {
 // --- offscreen ---
 
 SdlSurfaceRenderer::SdlSurfaceRenderer(Size design) : SdlRenderer(design) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(design.width), int(design.height), 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(design.width), int(design.height), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         warn(std::string("could not create the offscreen surface: ") + SDL_GetError());
         return;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
-    if (!r) warn(std::string("could not create the software renderer: ") + SDL_GetError());
-    else adopt(r);
+    if (!r)
+        warn(std::string("could not create the software renderer: ") + SDL_GetError());
+    else
+        adopt(r);
 }
 
 SdlSurfaceRenderer::~SdlSurfaceRenderer() {
@@ -370,7 +396,9 @@ SdlSurfaceRenderer::~SdlSurfaceRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlSurfaceRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlSurfaceRenderer::endFrame() {
+    SDL_RenderPresent(renderer_);
+}
 
 // --- window ---
 
@@ -403,7 +431,9 @@ void SdlWindowRenderer::beginFrame(Color4B clear) {
     SdlRenderer::beginFrame(clear);
 }
 
-void SdlWindowRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlWindowRenderer::endFrame() {
+    SDL_RenderPresent(renderer_);
+}
 
 std::unique_ptr<Renderer> createSdlSurfaceRenderer(Size designSize) {
     return std::make_unique<SdlSurfaceRenderer>(designSize);

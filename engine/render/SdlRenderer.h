@@ -18,7 +18,7 @@ namespace engine {
 /// Drawing through an SDL_Renderer. Unrotated, unskewed quads take SDL's fast copy path; everything
 /// else goes through textured triangles, so any affine transform draws right.
 class SdlRenderer : public Renderer {
-public:
+  public:
     ~SdlRenderer() override;
     Size getDesignSize() const override { return design_; }
     void beginFrame(Color4B clear) override;
@@ -40,7 +40,7 @@ public:
     static SdlRenderer* current();
     static uint64_t currentGeneration();
 
-protected:
+  protected:
     SdlRenderer(Size design);
     void adopt(SDL_Renderer* r);
     void applyClip();
@@ -68,18 +68,18 @@ protected:
 
 /// SDL's software renderer on an offscreen surface: what a window with SDL's software renderer shows.
 class SdlSurfaceRenderer : public SdlRenderer {
-public:
+  public:
     explicit SdlSurfaceRenderer(Size design);
     ~SdlSurfaceRenderer() override;
     void endFrame() override;
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
 /// A window drawn by SDL's renderer.
 class SdlWindowRenderer : public SdlRenderer, public WindowRenderer {
-public:
+  public:
     SdlWindowRenderer(Size design, const WindowOptions& options);
     ~SdlWindowRenderer() override;
     bool ok() const { return window_ && renderer_; }

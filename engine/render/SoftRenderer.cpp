@@ -243,8 +243,8 @@ void SoftRenderer::drawTriangles(const std::vector<Vertex>& vertices, Texture* t
         raster::Corner t[3];
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + size_t(k)];
-            t[k] =
-                raster::Corner{v.pos.x * u, H - v.pos.y * u, v.uv.x * tw, v.uv.y * th, raster::premultiply(v.color)};
+            t[k] = raster::Corner{v.pos.x * u, H - v.pos.y * u, v.uv.x * tw, v.uv.y * th,
+                                  raster::premultiply(v.color)};
         }
         recordPolygon(t, 3, img, texels, mode);
     }
@@ -385,7 +385,8 @@ PixelImage SoftRenderer::readPixels() {
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx) {
                     const raster::Pixel p = src.row(sy)[sx];
-                    sum[0] += p >> 24, sum[1] += (p >> 16) & 0xFF, sum[2] += (p >> 8) & 0xFF, sum[3] += p & 0xFF;
+                    sum[0] += p >> 24, sum[1] += (p >> 16) & 0xFF, sum[2] += (p >> 8) & 0xFF,
+                        sum[3] += p & 0xFF;
                 }
             const uint32_t n = uint32_t((y1 - y0) * (x1 - x0)), half = n / 2;
             put(((sum[0] + half) / n) << 24 | ((sum[1] + half) / n) << 16 | ((sum[2] + half) / n) << 8 |

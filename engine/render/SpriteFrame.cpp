@@ -1,6 +1,6 @@
 // Frames and animations made by hand.
-#include "engine/render/Animation.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/Animation.h"
 
 namespace engine {
 

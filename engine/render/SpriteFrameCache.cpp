@@ -84,7 +84,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
     pugi::xml_node root = doc.child("plist").child("dict");
     if (!root) return fail("no <plist><dict> at the top", 0);
     pugi::xml_node frames = valueFor(root, "frames");
-    if (!frames || std::string(frames.name()) != "dict") return fail("no \"frames\" dictionary", root.offset_debug());
+    if (!frames || std::string(frames.name()) != "dict")
+        return fail("no \"frames\" dictionary", root.offset_debug());
 
     if (!texture) {
         pugi::xml_node meta = valueFor(root, "metadata");
@@ -107,8 +108,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
         std::string error;
         texture = Director::getInstance()->getTextureCache().tryAddImage(texName, error);
         if (!texture) {
-            warn("atlas " + name + " (line " + std::to_string(lineOf(content, at)) + ") names an image that " +
-                 "cannot be loaded: " + error);
+            warn("atlas " + name + " (line " + std::to_string(lineOf(content, at)) +
+                 ") names an image that " + "cannot be loaded: " + error);
             return false;
         }
     }
@@ -117,7 +118,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
         std::string frameName = k.child_value();
         pugi::xml_node d = k.next_sibling();
-        if (!d || std::string(d.name()) != "dict") return fail("frame \"" + frameName + "\" is not a dictionary", k.offset_debug());
+        if (!d || std::string(d.name()) != "dict")
+            return fail("frame \"" + frameName + "\" is not a dictionary", k.offset_debug());
         pugi::xml_node rectN = valueFor(d, "frame");
         if (!rectN) rectN = valueFor(d, "textureRect");
         pugi::xml_node offN = valueFor(d, "offset");
@@ -128,7 +130,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
         if (!srcN) srcN = valueFor(d, "spriteSourceSize");
         if (!rectN) return fail("frame \"" + frameName + "\" has no rectangle", d.offset_debug());
         auto r = numbers(rectN.child_value(), 4);
-        if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < 0 || (*r)[3] < 0) return fail("frame \"" + frameName + "\" has a bad rectangle", rectN.offset_debug());
+        if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < 0 || (*r)[3] < 0)
+            return fail("frame \"" + frameName + "\" has a bad rectangle", rectN.offset_debug());
         auto f = std::make_shared<SpriteFrame>();
         f->texture = texture;
         f->rotated = rotN && std::string(rotN.name()) == "true";
@@ -146,7 +149,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
         f->originalSize = Size(w, h);
         if (srcN) {
             auto s = numbers(srcN.child_value(), 2);
-            if (!s || (*s)[0] < 0 || (*s)[1] < 0) return fail("frame \"" + frameName + "\" has a bad source size", srcN.offset_debug());
+            if (!s || (*s)[0] < 0 || (*s)[1] < 0)
+                return fail("frame \"" + frameName + "\" has a bad source size", srcN.offset_debug());
             f->originalSize = Size((*s)[0], (*s)[1]);
         }
         f->name = frameName;
@@ -186,7 +190,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     byFile_.erase(it);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();

@@ -13,7 +13,7 @@ namespace engine {
 /// "frames" dictionary of frame dictionaries (frame, offset, rotated, sourceSize) and "metadata"
 /// naming the texture file.
 class SpriteFrameCache {
-public:
+  public:
     /// Adds every frame of an atlas; the texture is the one its metadata names, next to the atlas.
     /// Returns false with a warning naming the file (and line) on a missing or malformed atlas.
     bool addSpriteFramesWithFile(const std::string& plist);
@@ -32,7 +32,7 @@ public:
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
 
-private:
+  private:
     /// Atlases are remembered by their resolved path, so differently written names of one file agree.
     static std::string keyFor(const std::string& plist);
     std::unordered_map<std::string, SpriteFramePtr> frames_;

@@ -140,8 +140,10 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
             err = "image not found: " + file;
         } else if (SDL_Surface* s = decode(full, damaged)) {
             decoded = Texture::fromSurface(s, format);
-            if (decoded) decoded->setPath(full);
-            else err = "could not convert image " + full;
+            if (decoded)
+                decoded->setPath(full);
+            else
+                err = "could not convert image " + full;
         } else {
             err = "could not read image " + full + ": " + IMG_GetError();
         }
@@ -152,9 +154,12 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
             }
             if (!damaged.empty()) warn(damaged);
             TexturePtr t;
-            if (auto it = textures_.find(key); it != textures_.end()) t = it->second; // a load got there first
-            else if (decoded) textures_[key] = t = decoded;
-            else warn(err);
+            if (auto it = textures_.find(key); it != textures_.end())
+                t = it->second; // a load got there first
+            else if (decoded)
+                textures_[key] = t = decoded;
+            else
+                warn(err);
             if (cb) cb(t);
         };
         std::lock_guard lock(state->m);
@@ -211,9 +216,13 @@ void TextureCache::removeTexture(const TexturePtr& tex) {
     std::erase_if(textures_, [&](const auto& kv) { return kv.second == tex; });
 }
 
-void TextureCache::removeTextureForKey(const std::string& file) { textures_.erase(keyFor(file)); }
+void TextureCache::removeTextureForKey(const std::string& file) {
+    textures_.erase(keyFor(file));
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
@@ -229,7 +238,8 @@ std::vector<TextureInfo> TextureCache::getTextureInfos() const {
 
 size_t TextureCache::getTotalBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_) n += t->getMemoryBytes();
+    for (auto& [k, t] : textures_)
+        n += t->getMemoryBytes();
     return n;
 }
 

@@ -23,7 +23,7 @@ struct TextureInfo {
 
 /// Textures by the resolved path of their image file.
 class TextureCache {
-public:
+  public:
     using Callback = std::function<void(TexturePtr)>;
     TextureCache();
     ~TextureCache();
@@ -58,7 +58,7 @@ public:
     /// director runs them at the start of a frame.
     std::vector<std::function<void()>> takeFinished();
 
-private:
+  private:
     std::string keyFor(const std::string& file) const;
     std::unordered_map<std::string, TexturePtr> textures_;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;

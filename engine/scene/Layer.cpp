@@ -12,7 +12,9 @@ Layer::Layer() {
     setContentSize(Director::getInstance()->getWinSize());
 }
 
-std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+std::shared_ptr<Layer> Layer::create() {
+    return std::make_shared<Layer>();
+}
 
 std::shared_ptr<LayerColor> LayerColor::create(Color4B c) {
     auto l = std::make_shared<LayerColor>();

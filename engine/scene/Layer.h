@@ -7,7 +7,7 @@ namespace engine {
 
 /// A full-screen container positioned by its bottom-left corner.
 class Layer : public Node {
-public:
+  public:
     Layer();
     static std::shared_ptr<Layer> create();
     std::string getDescription() const override { return "Layer"; }
@@ -15,7 +15,7 @@ public:
 
 /// A layer that fills its content size with one colour; the colour's alpha is the layer's opacity.
 class LayerColor : public Layer {
-public:
+  public:
     LayerColor() = default;
     static std::shared_ptr<LayerColor> create(Color4B color);
     static std::shared_ptr<LayerColor> create(Color4B color, float width, float height);
@@ -24,7 +24,7 @@ public:
     /// Blending with what is below (alpha blending by default).
     void setBlendAdditive(bool additive) { additive_ = additive; }
 
-private:
+  private:
     bool additive_ = false;
 };
 

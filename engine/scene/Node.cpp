@@ -13,18 +13,23 @@ namespace engine {
 
 namespace {
 uint64_t g_arrival = 0;
-Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
+Scheduler& scheduler() {
+    return Director::getInstance()->getScheduler();
+}
 } // namespace
 
 Node::Node() = default;
 
 Node::~Node() {
     if (physicsBody_) physicsBody_->onDetached(*this);
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
     Director::getInstance()->getScheduler().removeTarget(this);
 }
 
-NodePtr Node::create() { return std::make_shared<Node>(); }
+NodePtr Node::create() {
+    return std::make_shared<Node>();
+}
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
@@ -69,7 +74,8 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform m = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
+    for (const Node* p = parent_; p; p = p->parent_)
+        m = p->getNodeToParentTransform() * m;
     return m;
 }
 
@@ -79,7 +85,8 @@ Rect Node::getBoundingBox() const {
 
 uint8_t Node::getDisplayedOpacity() const {
     int o = opacity_;
-    for (const Node* n = this; n->parent_ && n->cascadeOpacity_; n = n->parent_) o = o * n->parent_->opacity_ / 255;
+    for (const Node* n = this; n->parent_ && n->cascadeOpacity_; n = n->parent_)
+        o = o * n->parent_->opacity_ / 255;
     return uint8_t(o);
 }
 
@@ -101,9 +108,13 @@ void Node::setLocalZOrder(int z) {
     if (parent_) parent_->sortDirty_ = true;
 }
 
-void Node::addChild(const NodePtr& child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(const NodePtr& child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(const NodePtr& child, int zOrder) { insertChild(child, zOrder); }
+void Node::addChild(const NodePtr& child, int zOrder) {
+    insertChild(child, zOrder);
+}
 
 void Node::addChild(const NodePtr& child, int zOrder, int tag) {
     if (!child) return;
@@ -154,7 +165,9 @@ void Node::detachChild(size_t index, bool doCleanup) {
     sortDirty_ = true;
 }
 
-void Node::removeChild(const NodePtr& child, bool cleanup) { removeChild(child.get(), cleanup); }
+void Node::removeChild(const NodePtr& child, bool cleanup) {
+    removeChild(child.get(), cleanup);
+}
 
 void Node::removeChild(Node* child, bool cleanup) {
     for (size_t i = 0; i < children_.size(); ++i)
@@ -174,7 +187,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 
 void Node::removeAllChildren(bool cleanup) {
     auto copy = children_;
-    for (auto& c : copy) removeChild(c, cleanup);
+    for (auto& c : copy)
+        removeChild(c, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -203,7 +217,8 @@ NodePtr Node::findDescendantByName(const std::string& name) const {
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
@@ -269,7 +284,8 @@ void Node::cleanup() {
     Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
     dispatchNodeEvent(EVENT_CLEANUP);
     auto copy = children_;
-    for (auto& c : copy) c->cleanup();
+    for (auto& c : copy)
+        c->cleanup();
 }
 
 Action* Node::runAction(const std::shared_ptr<Action>& action) {
@@ -282,24 +298,42 @@ Action* Node::runAction(const std::shared_ptr<Action>& action) {
 void Node::stopAction(Action* a) {
     if (a && a->getTarget() == this) scheduler().removeAction(a);
 }
-void Node::stopAllActions() { scheduler().removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) { scheduler().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { scheduler().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return scheduler().getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return scheduler().getNumberOfRunningActions(this); }
+void Node::stopAllActions() {
+    scheduler().removeAllActionsFromTarget(this);
+}
+void Node::stopActionByTag(int tag) {
+    scheduler().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    scheduler().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return scheduler().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return scheduler().getNumberOfRunningActions(this);
+}
 
 void Node::schedule(TimerCallback cb, float interval, int repeat, float delay, const std::string& key) {
     scheduler().scheduleForTarget(this, key, std::move(cb), interval, repeat, delay);
     if (!running_ || paused_) scheduler().setTargetPaused(this, true);
 }
-void Node::unschedule(const std::string& key) { scheduler().unscheduleForTarget(this, key); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduledForTarget(this, key); }
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unscheduleForTarget(this, key);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduledForTarget(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
 void Node::scheduleUpdate() {
     scheduler().scheduleUpdateForTarget(this);
     if (!running_ || paused_) scheduler().setTargetPaused(this, true);
 }
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdateForTarget(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdateForTarget(this);
+}
 
 void Node::pause() {
     paused_ = true;
@@ -334,8 +368,9 @@ void Node::visit(DrawContext& ctx) {
     uint8_t opacity = cascadeOpacity_ ? uint8_t(int(opacity_) * ctx.parentOpacity / 255) : opacity_;
     Color3B color = color_;
     if (cascadeColor_) {
-        color = Color3B(uint8_t(color_.r * ctx.parentColor.r / 255), uint8_t(color_.g * ctx.parentColor.g / 255),
-                        uint8_t(color_.b * ctx.parentColor.b / 255));
+        color =
+            Color3B(uint8_t(color_.r * ctx.parentColor.r / 255), uint8_t(color_.g * ctx.parentColor.g / 255),
+                    uint8_t(color_.b * ctx.parentColor.b / 255));
     }
     sortChildrenIfNeeded();
     // Drawing must not change the tree, but if it does, the list being walked stays as it is (and
@@ -344,10 +379,12 @@ void Node::visit(DrawContext& ctx) {
     DrawContext child{ctx.renderer, world, opacity, color};
     const size_t n = sorted_.size();
     size_t i = 0;
-    for (; i < n && sorted_[i]->zOrder_ < 0; ++i) sorted_[i]->visit(child);
+    for (; i < n && sorted_[i]->zOrder_ < 0; ++i)
+        sorted_[i]->visit(child);
     drawOrder_ = Director::getInstance()->nextDrawOrder();
     if (ctx.renderer) draw(*ctx.renderer, world, opacity, color);
-    for (; i < n; ++i) sorted_[i]->visit(child);
+    for (; i < n; ++i)
+        sorted_[i]->visit(child);
     if (--walking_ == 0 && sortDirty_) sortChildrenIfNeeded();
 }
 

@@ -29,7 +29,7 @@ struct DrawContext {
 
 /// The base of everything in a scene. Lives in a shared_ptr; a parent owns its children.
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     /// The names of the life-cycle events given to the event handler.
     static constexpr const char* EVENT_ENTER = "enter";
     static constexpr const char* EVENT_EXIT = "exit";
@@ -71,8 +71,14 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s);
     Size getContentSize() const { return size_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
     /// The x scale; callers of a uniform scale read this.
@@ -90,8 +96,12 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
     /// Like convertToNodeSpace, relative to the anchor point.
-    Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-    Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+    Vec2 convertToNodeSpaceAR(Vec2 world) const {
+        return convertToNodeSpace(world) - getAnchorPointInPoints();
+    }
+    Vec2 convertToWorldSpaceAR(Vec2 local) const {
+        return convertToWorldSpace(local + getAnchorPointInPoints());
+    }
     /// The content rectangle's bounding box in the parent's space.
     Rect getBoundingBox() const;
 
@@ -170,8 +180,12 @@ public:
     // --- timers ---
     /// A repeating timer under a key (interval 0: every frame); repeat is extra runs, -1 forever.
     void schedule(TimerCallback cb, float interval, int repeat, float delay, const std::string& key);
-    void schedule(TimerCallback cb, float interval, const std::string& key) { schedule(std::move(cb), interval, -1, 0, key); }
-    void scheduleOnce(TimerCallback cb, float delay, const std::string& key) { schedule(std::move(cb), 0, 0, delay, key); }
+    void schedule(TimerCallback cb, float interval, const std::string& key) {
+        schedule(std::move(cb), interval, -1, 0, key);
+    }
+    void scheduleOnce(TimerCallback cb, float delay, const std::string& key) {
+        schedule(std::move(cb), 0, 0, delay, key);
+    }
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
@@ -190,25 +204,28 @@ public:
     /// and the new one joins it.
     void setPhysicsBody(const std::shared_ptr<NodeAttachment>& body);
     /// The attached body, or null; returned as the physics module's body type.
-    template <class Body = PhysicsBody> Body* getPhysicsBody() const { return static_cast<Body*>(physicsBody_.get()); }
+    template <class Body = PhysicsBody> Body* getPhysicsBody() const {
+        return static_cast<Body*>(physicsBody_.get());
+    }
 
     // --- drawing ---
     /// Draws this node and its children in z-order.
     virtual void visit(DrawContext& ctx);
     /// Draws this node alone with its world transform; overridden by drawable kinds.
-    virtual void draw(Renderer& renderer, const AffineTransform& worldTransform, uint8_t opacity, Color3B color) {}
+    virtual void draw(Renderer& renderer, const AffineTransform& worldTransform, uint8_t opacity,
+                      Color3B color) {}
     /// Children in drawing order (sorted lazily).
     const std::vector<NodePtr>& getSortedChildren();
     /// The sequence number of this node in the last traversal for drawing (later draws on top).
     uint64_t getDrawOrder() const { return drawOrder_; }
     void setDrawOrder(uint64_t n) { drawOrder_ = n; }
 
-protected:
+  protected:
     void dispatchNodeEvent(const char* event);
     void sortChildrenIfNeeded();
     virtual void onTransformChanged() {}
 
-private:
+  private:
     void insertChild(const NodePtr& child, int zOrder);
     void detachChild(size_t index, bool cleanup);
 

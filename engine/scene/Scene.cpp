@@ -11,6 +11,8 @@ Scene::Scene() {
     setContentSize(Director::getInstance()->getWinSize());
 }
 
-ScenePtr Scene::create() { return std::make_shared<Scene>(); }
+ScenePtr Scene::create() {
+    return std::make_shared<Scene>();
+}
 
 } // namespace engine

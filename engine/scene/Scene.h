@@ -12,7 +12,7 @@ using ScenePtr = std::shared_ptr<Scene>;
 
 /// A full-screen root node. Its size is the design size; its position is its bottom-left corner.
 class Scene : public Node {
-public:
+  public:
     Scene();
     static ScenePtr create();
     std::string getDescription() const override { return "Scene"; }

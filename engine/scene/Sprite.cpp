@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
-SpritePtr Sprite::create() { return std::make_shared<Sprite>(); }
+SpritePtr Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 SpritePtr Sprite::create(const std::string& file) {
     auto s = create();
@@ -83,8 +87,8 @@ void Sprite::draw(Renderer& r, const AffineTransform& world, uint8_t opacity, Co
     Vec2 at((frame_->originalSize.width - trimmed.width) / 2 + frame_->offset.x,
             (frame_->originalSize.height - trimmed.height) / 2 + frame_->offset.y);
     AffineTransform m = (at.x != 0 || at.y != 0) ? world * AffineTransform::translation(at.x, at.y) : world;
-    r.drawTexture(*frame_->texture, frame_->rect, frame_->rotated, trimmed, m, Color4B(color, opacity), blend_,
-                  flipX_, flipY_);
+    r.drawTexture(*frame_->texture, frame_->rect, frame_->rotated, trimmed, m, Color4B(color, opacity),
+                  blend_, flipX_, flipY_);
 }
 
 } // namespace engine

@@ -12,7 +12,7 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 /// Draws a texture or a sprite frame, tinted by its colour and opacity.
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     /// An empty sprite.
     static SpritePtr create();
@@ -46,7 +46,7 @@ public:
 
     void draw(Renderer& r, const AffineTransform& world, uint8_t opacity, Color3B color) override;
 
-private:
+  private:
     SpriteFramePtr frame_;
     std::string file_;
     bool flipX_ = false, flipY_ = false;

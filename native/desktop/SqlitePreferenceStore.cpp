@@ -304,7 +304,8 @@ std::map<std::string, std::string> SqlitePreferenceStore::entries() {
     }
     sqlite3_finalize(q);
     // What this run wrote wins: it is what the game now holds, also where the file failed.
-    for (auto& [k, v] : memory_) all[k] = v;
+    for (auto& [k, v] : memory_)
+        all[k] = v;
     return all;
 }
 

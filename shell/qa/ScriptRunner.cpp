@@ -4,8 +4,8 @@
 #include "engine/core/Director.h"
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
-#include "shell/SceneInspector.h"
 #include "shell/QuotedWords.h"
+#include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
 
 #include <fcntl.h>

@@ -96,8 +96,9 @@ std::shared_ptr<ui::Widget> command::createNodeByjsonName(const std::string& nam
     // A scene or view without its panel cannot be played: the game stops instead of showing nothing.
     auto panel = ui::PanelReader::load(it->second);
     if (!panel)
-        Director::getInstance()->fail("the panel " + it->second +
-                                      " cannot be read (see the warning above); the game cannot go on without it");
+        Director::getInstance()->fail(
+            "the panel " + it->second +
+            " cannot be read (see the warning above); the game cannot go on without it");
     return panel;
 }
 

@@ -50,7 +50,7 @@ struct FightPlistEntry {
 
 /// The service record; one instance, reached as `Command`.
 class command {
-public:
+  public:
     using WidgetFactory = std::function<engine::NodePtr()>;
 
     /// Builds the catalogue; the tall-screen panels are chosen now, from the design height.
@@ -110,14 +110,16 @@ public:
     /// Sends a native command to the platform's native side.
     static void gameProxy(const std::string& code, const std::string& value);
 
-    std::optional<Value> getDataById(const std::string& name, const std::optional<std::string>& key = {}) const;
+    std::optional<Value> getDataById(const std::string& name,
+                                     const std::optional<std::string>& key = {}) const;
     static double max(double a, double b) { return a > b ? a : b; }
     static double min(double a, double b) { return a < b ? a : b; }
     /// Whether a draw of random(100) is at most percent; false without a percent.
     bool probability(std::optional<double> percent);
     static bool checkPoint(engine::Vec2 p, engine::Vec2 q) { return p.x == q.x && p.y == q.y; }
     static void connectTable(Value& list, const Value& second);
-    static std::optional<Value> getTableByTname(const Value& records, const std::string& field, const Value& value);
+    static std::optional<Value> getTableByTname(const Value& records, const std::string& field,
+                                                const Value& value);
     /// Total seconds of a cached animation; nothing (and a console line) for an unknown key.
     static std::optional<double> getAnimationDuration(const std::optional<std::string>& key);
     static bool addTableAttribute(Value& target, const Value& source);
@@ -133,7 +135,7 @@ public:
     std::optional<Value> variables;
     std::map<std::string, Value> datas;
 
-private:
+  private:
     std::mt19937 rng_;
 };
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 namespace {
-std::string keyOf(const std::string& name) { return "countdown:" + name; }
+std::string keyOf(const std::string& name) {
+    return "countdown:" + name;
+}
 } // namespace
 
 void CountdownTimer::addCountdown(const std::string& name, double total, double interval, Listener listener) {
@@ -25,8 +27,10 @@ void CountdownTimer::armNext(const std::string& name) {
             bool ended = c->second.remaining <= 1e-9;
             Listener l = c->second.listener;
             double left = c->second.remaining;
-            if (ended) countdowns_.erase(c);
-            else armNext(name);
+            if (ended)
+                countdowns_.erase(c);
+            else
+                armNext(name);
             if (l) l(name, left, ended);
         },
         float(step), keyOf(name));

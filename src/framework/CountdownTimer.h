@@ -9,7 +9,7 @@
 
 /// Named countdowns that run on the node's timers and end with it.
 class CountdownTimer : public engine::Node {
-public:
+  public:
     /// Called with the countdown's name, the seconds left, and whether it has ended.
     using Listener = std::function<void(const std::string& name, double remaining, bool ended)>;
     static std::shared_ptr<CountdownTimer> create() { return std::make_shared<CountdownTimer>(); }
@@ -20,7 +20,7 @@ public:
     /// Seconds left of a countdown (0 when unknown).
     double getRemaining(const std::string& name) const;
 
-private:
+  private:
     void armNext(const std::string& name);
     struct Countdown {
         double remaining;

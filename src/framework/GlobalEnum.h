@@ -62,4 +62,6 @@ inline constexpr engine::Color3B COLOR_YELLOW{0xf0, 0xd6, 0x46};
 /// Reads the design size and the scheduler from the engine (the framework loader calls it).
 void initGlobalEnum();
 /// True on a tall screen: a design height of exactly 1136.
-inline bool isTallScreen() { return UI_VSIZE.h == 1136; }
+inline bool isTallScreen() {
+    return UI_VSIZE.h == 1136;
+}

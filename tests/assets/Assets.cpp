@@ -33,7 +33,9 @@ using testing_support::Headless;
 
 namespace {
 
-std::string src(const std::string& rel) { return std::string(PIPPALO_SOURCE_DIR) + "/" + rel; }
+std::string src(const std::string& rel) {
+    return std::string(PIPPALO_SOURCE_DIR) + "/" + rel;
+}
 
 std::vector<std::string> numbered(const std::string& prefix, int from, int to, const std::string& suffix,
                                   bool twoDigits = false) {
@@ -53,27 +55,32 @@ std::map<std::string, std::vector<std::string>> atlasFrames() {
         main.push_back("main_gun_" + std::to_string(i) + "_down.png");
         main.push_back("main_gun_" + std::to_string(i) + "_top.png");
     }
-    for (const char* f : {"main_item_8.png", "main_item_2.png", "main_item_22.png", "main_item_11.png", "main_bar_3.png",
-                          "main_btn_14.png", "main_btn_15.png", "main_prop_img_01.png", "main_prop_img_02.png",
-                          "main_prop_img_06.png", "main_prop_img_07.png", "v.png", "progress_energy.png",
-                          "progress_statu_bg.png", "progress_energy_bg_light.png", "public_icon_diamond_01.png"})
+    for (const char* f :
+         {"main_item_8.png", "main_item_2.png", "main_item_22.png", "main_item_11.png", "main_bar_3.png",
+          "main_btn_14.png", "main_btn_15.png", "main_prop_img_01.png", "main_prop_img_02.png",
+          "main_prop_img_06.png", "main_prop_img_07.png", "v.png", "progress_energy.png",
+          "progress_statu_bg.png", "progress_energy_bg_light.png", "public_icon_diamond_01.png"})
         main.push_back(f);
-    for (auto& f : numbered("main_btn_", 24, 31, ".png")) main.push_back(f);
+    for (auto& f : numbered("main_btn_", 24, 31, ".png"))
+        main.push_back(f);
     return {
         {"res/images/main.plist", main},
         {"res/images/actionfire.plist", numbered("action_fire_", 1, 6, ".png", true)},
         {"res/images/font.plist", {"font_06.png", "font_28.png"}},
         {"res/images/start.plist", {"start_progress_bar.png", "start_progress_bg.png"}},
         {"res/images/tips.plist",
-         {"tips_panel_1.png", "tips_closebutton_1.png", "tips_button_1.png", "tips_button_2.png", "tips_button_3.png"}},
+         {"tips_panel_1.png", "tips_closebutton_1.png", "tips_button_1.png", "tips_button_2.png",
+          "tips_button_3.png"}},
         {"res/images/loading.plist",
-         {"public_loading_background.png", "public_loading_light.png", "public_loading_panel.png", "public_arrow.png"}},
+         {"public_loading_background.png", "public_loading_light.png", "public_loading_panel.png",
+          "public_arrow.png"}},
     };
 }
 
 void loadAllAtlases() {
     auto& cache = Director::getInstance()->getSpriteFrameCache();
-    for (auto& [plist, frames] : atlasFrames()) ASSERT_TRUE(cache.addSpriteFramesWithFile(plist)) << plist;
+    for (auto& [plist, frames] : atlasFrames())
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(plist)) << plist;
 }
 
 Size frameSize(const std::string& name) {
@@ -85,14 +92,18 @@ Size frameSize(const std::string& name) {
 const std::map<std::string, std::vector<std::string>>& panelWidgets() {
     static const std::map<std::string, std::vector<std::string>> table = {
         {"Begin_Panel", {"btn_play", "Image_1", "btn_moreGame", "btn_act", "btn_install"}},
-        {"Prop_Panel", {"label_score", "label_powertime", "label_coin", "btn_play", "btn_getitem", "btn_addPower",
-                        "btn_back"}},
-        {"Fight_Panel", {"Image_5", "label_score", "label_time", "bar_fever", "prop_bg1", "prop_bg2", "btn_Pause"}},
-        {"luckPanel", {"img_luck", "label_coin", "btn_start", "btn_back", "btn_buy1", "btn_buy2", "btn_buy3"}},
+        {"Prop_Panel",
+         {"label_score", "label_powertime", "label_coin", "btn_play", "btn_getitem", "btn_addPower",
+          "btn_back"}},
+        {"Fight_Panel",
+         {"Image_5", "label_score", "label_time", "bar_fever", "prop_bg1", "prop_bg2", "btn_Pause"}},
+        {"luckPanel",
+         {"img_luck", "label_coin", "btn_start", "btn_back", "btn_buy1", "btn_buy2", "btn_buy3"}},
         {"Pause_Panel", {"btn_close", "btn_retire", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff"}},
         {"Result_Panel", {"btn_ok", "label_score", "label_combo", "label_coin", "btn_tw"}},
         {"buyPower_Panel", {"img_title", "btn_close", "btn_ok"}},
-        {"Option_Panel", {"btn_close", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff", "btn_jp", "btn_en"}},
+        {"Option_Panel",
+         {"btn_close", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff", "btn_jp", "btn_en"}},
         {"treatyPanel", {"btn_lookgy", "btn_ok"}},
     };
     return table;
@@ -152,7 +163,7 @@ std::optional<double> mp3Seconds(const std::vector<uint8_t>& b) {
 } // namespace
 
 class AssetsTest : public ::testing::Test {
-protected:
+  protected:
     Headless app{Backend::Null, 960};
 };
 
@@ -160,7 +171,8 @@ TEST_F(AssetsTest, EveryAtlasHoldsEveryNamedFrame) {
     auto& cache = Director::getInstance()->getSpriteFrameCache();
     for (auto& [plist, frames] : atlasFrames()) {
         ASSERT_TRUE(cache.addSpriteFramesWithFile(plist)) << plist;
-        for (auto& f : frames) EXPECT_TRUE(cache.getSpriteFrameByName(f)) << f << " is missing from " << plist;
+        for (auto& f : frames)
+            EXPECT_TRUE(cache.getSpriteFrameByName(f)) << f << " is missing from " << plist;
     }
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
 }
@@ -178,10 +190,10 @@ TEST_F(AssetsTest, FramesHaveTheSizesTheGameRelies) {
         float w, h;
     };
     for (const Want& want : {
-             Want{"main_item_8.png", 90, 90},            // an effect at (45, 45) sits at the whirlpool's centre
-             Want{"tips_panel_1.png", 583, 621},         // the alert lays its parts out on this size
-             Want{"public_loading_panel.png", 640, 88},  // stretched through its cap insets 315, 40, 10, 8
-             Want{"start_progress_bar.png", 84, 28},     // cap insets 25, 9, 34, 10
+             Want{"main_item_8.png", 90, 90},    // an effect at (45, 45) sits at the whirlpool's centre
+             Want{"tips_panel_1.png", 583, 621}, // the alert lays its parts out on this size
+             Want{"public_loading_panel.png", 640, 88}, // stretched through its cap insets 315, 40, 10, 8
+             Want{"start_progress_bar.png", 84, 28},    // cap insets 25, 9, 34, 10
              Want{"start_progress_bg.png", 84, 28},
          }) {
         Size s = frameSize(want.frame);
@@ -200,9 +212,10 @@ TEST_F(AssetsTest, FramesHaveTheSizesTheGameRelies) {
     EXPECT_GT(wall.height, wall.width * 10);
     // the clock's normal and red pictures replace each other in place
     EXPECT_EQ(frameSize("main_item_2.png").width, frameSize("main_item_22.png").width);
-    for (auto [a, b] : {std::pair{"main_btn_28.png", "main_btn_15.png"}, std::pair{"main_btn_29.png", "main_btn_14.png"},
-                        std::pair{"main_btn_24.png", "main_btn_30.png"}, std::pair{"main_btn_25.png", "main_btn_31.png"},
-                        std::pair{"main_btn_26.png", "main_btn_27.png"}}) {
+    for (auto [a, b] :
+         {std::pair{"main_btn_28.png", "main_btn_15.png"}, std::pair{"main_btn_29.png", "main_btn_14.png"},
+          std::pair{"main_btn_24.png", "main_btn_30.png"}, std::pair{"main_btn_25.png", "main_btn_31.png"},
+          std::pair{"main_btn_26.png", "main_btn_27.png"}}) {
         EXPECT_EQ(frameSize(a).width, frameSize(b).width) << a << " and " << b << " swap on one button";
         EXPECT_EQ(frameSize(a).height, frameSize(b).height) << a << " and " << b << " swap on one button";
     }
@@ -211,21 +224,29 @@ TEST_F(AssetsTest, FramesHaveTheSizesTheGameRelies) {
 TEST_F(AssetsTest, ImagesDecodeAtTheirSizes) {
     struct Want {
         std::string file;
-        int w, h;  // 0: any size
+        int w, h; // 0: any size
     };
     std::vector<Want> wants = {
-        {"res/images/main_bg.jpg", 640, 960},           {"res/images/main_bg_1136.jpg", 640, 1136},
-        {"res/images/main_fever_bg.jpg", 640, 960},     {"res/images/main_fever_bg_1136.jpg", 640, 1136},
-        {"res/images/logo.png", 0, 0},                  {"res/images/Background.jpg", 0, 0},
-        {"res/images/item1.png", 0, 0},                 {"src/framework/debug/brenqist_debugbutton.png", 0, 0},
-        {"res/images/bmpfont/font_bmg_01.png", 280, 34}, {"res/images/bmpfont/font_fh_add_01.png", 55, 74},
+        {"res/images/main_bg.jpg", 640, 960},
+        {"res/images/main_bg_1136.jpg", 640, 1136},
+        {"res/images/main_fever_bg.jpg", 640, 960},
+        {"res/images/main_fever_bg_1136.jpg", 640, 1136},
+        {"res/images/logo.png", 0, 0},
+        {"res/images/Background.jpg", 0, 0},
+        {"res/images/item1.png", 0, 0},
+        {"src/framework/debug/brenqist_debugbutton.png", 0, 0},
+        {"res/images/bmpfont/font_bmg_01.png", 280, 34},
+        {"res/images/bmpfont/font_fh_add_01.png", 55, 74},
     };
-    for (auto& f : numbered("res/images/icon/prop_", 1, 12, ".png")) wants.push_back({f, 0, 0});
+    for (auto& f : numbered("res/images/icon/prop_", 1, 12, ".png"))
+        wants.push_back({f, 0, 0});
     for (const char* lang : {"jp", "en"})
         for (const char* f : {"la_font_02.png", "la_font_05.png"})
             wants.push_back({std::string("res/images/language/") + lang + "/" + f, 0, 0});
-    for (auto& f : numbered("res/images/bmpfont/font_combo_num_", 1, 6, ".png", true)) wants.push_back({f, 550, 74});
-    for (auto& f : numbered("res/images/bmpfont/font_combo_text_", 1, 6, ".png", true)) wants.push_back({f, 0, 0});
+    for (auto& f : numbered("res/images/bmpfont/font_combo_num_", 1, 6, ".png", true))
+        wants.push_back({f, 550, 74});
+    for (auto& f : numbered("res/images/bmpfont/font_combo_text_", 1, 6, ".png", true))
+        wants.push_back({f, 0, 0});
     auto& textures = Director::getInstance()->getTextureCache();
     for (auto& want : wants) {
         std::string error;
@@ -243,10 +264,10 @@ TEST_F(AssetsTest, SoundsAreMp3sOfTheirLengths) {
         const char* name;
         double minSeconds, maxSeconds;
     };
-    for (const Want& want : {Want{"fight", 20, 40}, Want{"background", 20, 40}, Want{"fever", 10, 40},
-                             Want{"result", 1, 8}, Want{"click", 0.02, 0.5}, Want{"item", 0.1, 1.5},
-                             Want{"peng", 0.1, 1.0}, Want{"zhuan", 2.8, 3.3}, Want{"jin", 0.1, 1.5},
-                             Want{"hua", 0.1, 1.0}}) {
+    for (const Want& want :
+         {Want{"fight", 20, 40}, Want{"background", 20, 40}, Want{"fever", 10, 40}, Want{"result", 1, 8},
+          Want{"click", 0.02, 0.5}, Want{"item", 0.1, 1.5}, Want{"peng", 0.1, 1.0}, Want{"zhuan", 2.8, 3.3},
+          Want{"jin", 0.1, 1.5}, Want{"hua", 0.1, 1.0}}) {
         std::string rel = std::string("res/sound/") + want.name + ".mp3";
         auto seconds = mp3Seconds(readBytes(src(rel)));
         ASSERT_TRUE(seconds) << rel << " is not an MP3 with an encoder info header";
@@ -255,7 +276,8 @@ TEST_F(AssetsTest, SoundsAreMp3sOfTheirLengths) {
         EXPECT_TRUE(AudioEngine::getInstance().preloadEffect(rel)) << rel << " does not decode";
     }
     // the fight music is livelier than the background music: same loop shape, faster tempo, so shorter
-    EXPECT_LT(*mp3Seconds(readBytes(src("res/sound/fight.mp3"))), *mp3Seconds(readBytes(src("res/sound/background.mp3"))));
+    EXPECT_LT(*mp3Seconds(readBytes(src("res/sound/fight.mp3"))),
+              *mp3Seconds(readBytes(src("res/sound/background.mp3"))));
     AudioEngine::getInstance().end();
 }
 
@@ -326,7 +348,8 @@ TEST_F(AssetsTest, PanelsFitTheScreen) {
             for (auto& name : names) {
                 auto w = root->getWidgetByName(name);
                 Vec2 p = w->getPosition();
-                EXPECT_TRUE(p.x >= 0 && p.x <= s.width && p.y >= 0 && p.y <= s.height) << file << ": " << name;
+                EXPECT_TRUE(p.x >= 0 && p.x <= s.width && p.y >= 0 && p.y <= s.height)
+                    << file << ": " << name;
             }
         }
     }

@@ -80,7 +80,8 @@ void stageFight(const ui::WidgetPtr& panel, float H, bool fever) {
     if (fever) {
         auto bg = std::dynamic_pointer_cast<ui::Layout>(panel);
         if (bg)
-            bg->setBackGroundImage(H == 1136 ? "res/images/main_fever_bg_1136.jpg" : "res/images/main_fever_bg.jpg",
+            bg->setBackGroundImage(H == 1136 ? "res/images/main_fever_bg_1136.jpg"
+                                             : "res/images/main_fever_bg.jpg",
                                    ui::TextureResType::Local);
         auto drain = ui::LoadingBar::create("main_bar_3.png", ui::TextureResType::Plist, 70);
         drain->setPosition(panel->getWidgetByName("bar_fever")->getPosition());
@@ -97,10 +98,11 @@ void stageFight(const ui::WidgetPtr& panel, float H, bool fever) {
         panel->addChild(frame("main_item_11.png", Vec2(320, H - 220), 1, 90), 0);
         panel->addChild(fileImage("res/images/bmpfont/font_combo_text_05.png", Vec2(410, H / 2 + 100)), 2);
         auto num = fileImage("res/images/bmpfont/font_combo_num_05.png", Vec2(170, H / 2 + 95));
-        num->setScale(0.36f, 1.0f);  // about three glyphs of the strip, enough to judge the look
+        num->setScale(0.36f, 1.0f); // about three glyphs of the strip, enough to judge the look
         panel->addChild(num, 2);
     } else {
-        panel->addChild(frame("action_fire_03.png", Vec2(245 + 200 * std::sin(5 * 3.14159f / 180), 40 + 120)), 2);
+        panel->addChild(frame("action_fire_03.png", Vec2(245 + 200 * std::sin(5 * 3.14159f / 180), 40 + 120)),
+                        2);
     }
 }
 
@@ -127,7 +129,8 @@ void stageProp(const ui::WidgetPtr& panel, float H) {
         panel->addChild(slot);
     }
     for (int k = 1; k <= 5; ++k)
-        panel->addChild(frame(k <= 3 ? "main_prop_img_06.png" : "main_prop_img_07.png", Vec2(180 + 48 * (k - 1), H - 140), 0.8f));
+        panel->addChild(frame(k <= 3 ? "main_prop_img_06.png" : "main_prop_img_07.png",
+                              Vec2(180 + 48 * (k - 1), H - 140), 0.8f));
 }
 
 // The lucky draw: the twelve icons at radius 225 on the wheel.
@@ -136,15 +139,16 @@ void stageLuck(const ui::WidgetPtr& panel) {
     Size s = wheel->getContentSize();
     for (int i = 1; i <= 12; ++i) {
         double a = (i + 0.5) * (2 * 3.14159265358979 / 12) + 16.5;
-        wheel->addChild(fileImage("res/images/icon/prop_" + std::to_string(i) + ".png",
-                                  Vec2(float(s.width / 2 + 225 * std::sin(a)), float(s.height / 2 + 225 * std::cos(a))), 0.8f));
+        wheel->addChild(fileImage(
+            "res/images/icon/prop_" + std::to_string(i) + ".png",
+            Vec2(float(s.width / 2 + 225 * std::sin(a)), float(s.height / 2 + 225 * std::cos(a))), 0.8f));
     }
 }
 
 struct Shot {
-    std::string name;     // of the saved picture
-    std::string under;    // full-screen panel drawn below a pop-up (empty: none)
-    std::string panel;    // the panel file
+    std::string name;  // of the saved picture
+    std::string under; // full-screen panel drawn below a pop-up (empty: none)
+    std::string panel; // the panel file
     bool fever = false;
 };
 
@@ -204,16 +208,21 @@ std::vector<std::string> pictures(const std::string& panel) {
     if (panel == "Begin_Panel") return {"btn_play", "Image_1", "btn_moreGame", "btn_act", "btn_install"};
     if (panel == "Prop_Panel") return {"btn_play", "btn_getitem", "btn_addPower", "btn_back"};
     if (panel == "Fight_Panel") return {"Image_5", "prop_bg1", "btn_Pause"};
-    if (panel == "luckPanel") return {"img_luck", "btn_start", "btn_back", "btn_buy1", "btn_buy2", "btn_buy3"};
-    if (panel == "Pause_Panel") return {"btn_close", "btn_retire", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff"};
+    if (panel == "luckPanel")
+        return {"img_luck", "btn_start", "btn_back", "btn_buy1", "btn_buy2", "btn_buy3"};
+    if (panel == "Pause_Panel")
+        return {"btn_close", "btn_retire", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff"};
     if (panel == "Result_Panel") return {"btn_ok", "btn_tw"};
     if (panel == "buyPower_Panel") return {"img_title", "btn_close", "btn_ok"};
-    if (panel == "Option_Panel") return {"btn_close", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff", "btn_jp", "btn_en"};
+    if (panel == "Option_Panel")
+        return {"btn_close", "btn_bgmon", "btn_bgmoff", "btn_seon", "btn_seoff", "btn_jp", "btn_en"};
     if (panel == "treatyPanel") return {"btn_lookgy", "btn_ok"};
     return {};
 }
 
-bool differs(Color4B a, Color4B b) { return !testing_support::near(a, b, 6); }
+bool differs(Color4B a, Color4B b) {
+    return !testing_support::near(a, b, 6);
+}
 
 } // namespace
 
@@ -247,7 +256,8 @@ TEST(PanelShots, EveryPanelDrawsItsPicturesAtBothHeights) {
                 Color4B hidden = app.pixel(x, y);
                 w->setVisible(true);
                 app.step(1);
-                EXPECT_TRUE(differs(shown, hidden)) << shot.name << " at " << H << ": " << name << " draws nothing at its centre";
+                EXPECT_TRUE(differs(shown, hidden))
+                    << shot.name << " at " << H << ": " << name << " draws nothing at its centre";
             }
             EXPECT_TRUE(app.warnings().empty()) << shot.name << ": " << app.warnings().front();
             ArmatureDataManager::getInstance().removeArmatureFileInfo("res/images/xuanzhuan.ExportJson");

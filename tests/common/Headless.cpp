@@ -18,7 +18,8 @@ Headless::Headless(Backend backend, int height) {
     d->reset();
     Size design(640, float(height));
     d->setWinSize(design);
-    d->setRenderer(backend == Backend::Software ? createOffscreenRenderer(design) : createNullRenderer(design));
+    d->setRenderer(backend == Backend::Software ? createOffscreenRenderer(design)
+                                                : createNullRenderer(design));
     FileUtils::getInstance().reset();
     FileUtils::getInstance().setResourceRoot(PIPPALO_SOURCE_DIR);
     setWarningSink([this](const std::string& w) { warnings_.push_back(w); });
@@ -34,7 +35,8 @@ Headless::~Headless() {
 
 void Headless::show(const ScenePtr& scene) {
     Director* d = Director::getInstance();
-    if (!d->getRunningScene()) d->runWithScene(scene);
+    if (!d->getRunningScene())
+        d->runWithScene(scene);
     else {
         d->replaceScene(scene);
         step(1);
@@ -43,7 +45,8 @@ void Headless::show(const ScenePtr& scene) {
 
 void Headless::step(int frames) {
     // Only the last frame is ever looked at, so only it is drawn.
-    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0 / 60.0, i == frames - 1);
+    for (int i = 0; i < frames; ++i)
+        Director::getInstance()->mainLoop(1.0 / 60.0, i == frames - 1);
 }
 
 void Headless::touchDown(float x, float y, int id) {
@@ -60,10 +63,13 @@ Color4B Headless::pixel(int x, int y) {
     return Director::getInstance()->getRenderer()->readPixels().at(x, y);
 }
 
-bool Headless::screenshot(const std::string& path) { return Director::getInstance()->getRenderer()->saveScreenshot(path); }
+bool Headless::screenshot(const std::string& path) {
+    return Director::getInstance()->getRenderer()->saveScreenshot(path);
+}
 
 bool near(Color4B a, Color4B b, int t) {
-    return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t && std::abs(a.a - b.a) <= t;
+    return std::abs(a.r - b.r) <= t && std::abs(a.g - b.g) <= t && std::abs(a.b - b.b) <= t &&
+           std::abs(a.a - b.a) <= t;
 }
 
 ::testing::AssertionResult picturesAgree(const engine::PixelImage& got, const engine::PixelImage& want) {

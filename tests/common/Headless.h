@@ -16,7 +16,7 @@ enum class Backend { Software, Null };
 
 /// Stands an engine up for one test and tears everything down after it.
 class Headless {
-public:
+  public:
     explicit Headless(Backend backend = Backend::Software, int height = 960);
     ~Headless();
     engine::Director& director() { return *engine::Director::getInstance(); }
@@ -29,20 +29,23 @@ public:
     void touchDown(float x, float y, int id = 0);
     void touchMove(float x, float y, int id = 0);
     void touchUp(float x, float y, int id = 0);
-    void tap(float x, float y, int id = 0) { touchDown(x, y, id); touchUp(x, y, id); }
+    void tap(float x, float y, int id = 0) {
+        touchDown(x, y, id);
+        touchUp(x, y, id);
+    }
     /// The colour at a design point of the last drawn frame (software backend).
     engine::Color4B pixel(int x, int y);
     bool screenshot(const std::string& path);
     /// Warnings the engine gave since the fixture started.
     const std::vector<std::string>& warnings() const { return warnings_; }
 
-private:
+  private:
     std::vector<std::string> warnings_;
 };
 
 /// A gtest fixture holding a software-backend Headless at 640 x 960.
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     Headless app{Backend::Software, 960};
 };
 

@@ -23,7 +23,7 @@ namespace testing_support {
 
 /// A gtest fixture standing the framework up at a design height (960 unless a test says otherwise).
 class SystemTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int64_t EPOCH = 1767225600; // 2026-01-01 00:00:00 UTC
 
     explicit SystemTest(int height = 960) : app(Backend::Software, height) {

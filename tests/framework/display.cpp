@@ -1,7 +1,7 @@
 // Scene switching by name and with transitions, the factories' defaults and the layout helpers.
+#include "src/framework/display.h"
 #include "common/SystemFixture.h"
 #include "engine/transitions/TransitionFade.h"
-#include "src/framework/display.h"
 #include "src/framework/nodes/SceneExtend.h"
 
 #include <cctype>
@@ -10,7 +10,9 @@ using testing_support::SystemTest;
 using namespace engine;
 
 namespace {
-ScenePtr coloured(const std::string& name) { return display::newScene(name); }
+ScenePtr coloured(const std::string& name) {
+    return display::newScene(name);
+}
 } // namespace
 
 TEST_F(SystemTest, TheFirstSceneStartsDirectlyEvenWithATransition) {
@@ -45,7 +47,8 @@ TEST_F(SystemTest, RandomMeansAnInstantSwitchInReplaceScene) {
 
 TEST_F(SystemTest, WrapSceneWithTransitionReadsKeysInAnyCaseAndPicksRandomly) {
     app.show(coloured("first"));
-    auto fade = std::dynamic_pointer_cast<TransitionFade>(display::wrapSceneWithTransition(coloured("x"), "fade"));
+    auto fade =
+        std::dynamic_pointer_cast<TransitionFade>(display::wrapSceneWithTransition(coloured("x"), "fade"));
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.2f);
     for (const char* r : {"RANDOM", "random", "Random"}) {
@@ -56,7 +59,8 @@ TEST_F(SystemTest, WrapSceneWithTransitionReadsKeysInAnyCaseAndPicksRandomly) {
     for (const auto& [key, entry] : display::SCENE_TRANSITIONS()) {
         std::string cls = TransitionFactory::className(entry.kind);
         std::string upper = cls;
-        for (auto& ch : upper) ch = char(std::toupper((unsigned char)ch));
+        for (auto& ch : upper)
+            ch = char(std::toupper((unsigned char)ch));
         EXPECT_EQ(upper, "TRANSITION" + key) << key;
         EXPECT_TRUE(display::wrapSceneWithTransition(coloured("x"), cls)->isTransition()) << cls;
     }

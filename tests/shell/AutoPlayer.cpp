@@ -14,8 +14,8 @@
 #include "shell/App.h"
 #include "src/app/data/play.h"
 #include "src/framework/display.h"
-#include "src/ui/scene/SceneNames.h"
 #include "src/gameInit.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,27 @@
 using shell::parseOptions;
 
 TEST(Options, ValuesInBothSpellings) {
-    auto p = parseOptions({"--height", "1136", "--headless", "--seconds=2.5", "--screenshot", "out.png",
-                           "--data-dir=/tmp/d", "--debug", "--mem-report", "--clock", "1700000000",
-                           "--sandbox-store", "--fullscreen", "--server", "example.com:9000", "--dump",
-                           "t.txt", "--draw-threads", "3", "--renderer", "engine"});
+    auto p = parseOptions({"--height",
+                           "1136",
+                           "--headless",
+                           "--seconds=2.5",
+                           "--screenshot",
+                           "out.png",
+                           "--data-dir=/tmp/d",
+                           "--debug",
+                           "--mem-report",
+                           "--clock",
+                           "1700000000",
+                           "--sandbox-store",
+                           "--fullscreen",
+                           "--server",
+                           "example.com:9000",
+                           "--dump",
+                           "t.txt",
+                           "--draw-threads",
+                           "3",
+                           "--renderer",
+                           "engine"});
     ASSERT_TRUE(p.ok()) << p.error;
     const auto& o = p.options;
     EXPECT_EQ(o.height, 1136);

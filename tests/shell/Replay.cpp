@@ -38,7 +38,8 @@ Launch run(std::vector<std::string> args) {
     r.code = shell::runShell(args, out, err);
     r.out = out.str();
     r.err = err.str();
-    static const std::regex line(R"((?:autoplay|replay): game \d+ over: (score \d+, highest combo \d+, coins \d+))");
+    static const std::regex line(
+        R"((?:autoplay|replay): game \d+ over: (score \d+, highest combo \d+, coins \d+))");
     for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it)
         r.results.push_back((*it)[1]);
     return r;
@@ -51,42 +52,50 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void spit(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST(Replay, ADemoGameReplaysToTheSameResultsAndTheSamePicture) {
     TempDir dir;
     native::desktop::SqlitePreferenceStore(dir.file("prefs.sqlite")).setStringForKey("PLAY_COIN", "12345");
     Launch rec = run({"--headless", "--autoplay", "--games", "1", "--seconds", "600", "--clock", "1767225600",
-                   "--data-dir", dir.path(), "--record", dir.file("game.replay"), "--screenshot",
-                   dir.file("recorded.png")});
+                      "--data-dir", dir.path(), "--record", dir.file("game.replay"), "--screenshot",
+                      dir.file("recorded.png")});
     ASSERT_EQ(rec.code, 0) << rec.err;
     ASSERT_EQ(rec.results.size(), 1u) << rec.out;
     std::string recording = slurp(dir.file("game.replay"));
-    EXPECT_EQ(recording.rfind("pippalo-replay 1\nheight 960\nclock 1767225600\n", 0), 0u) << recording.substr(0, 200);
+    EXPECT_EQ(recording.rfind("pippalo-replay 1\nheight 960\nclock 1767225600\n", 0), 0u)
+        << recording.substr(0, 200);
     EXPECT_NE(recording.find("pref \"PLAY_COIN\" \"12345\"\n"), std::string::npos) << "the starting profile";
     EXPECT_NE(recording.find("\nresult 1 "), std::string::npos) << "the result is a checkpoint";
-    const std::string coinsAfter = native::desktop::SqlitePreferenceStore(dir.file("prefs.sqlite")).getStringForKey("PLAY_COIN");
+    const std::string coinsAfter =
+        native::desktop::SqlitePreferenceStore(dir.file("prefs.sqlite")).getStringForKey("PLAY_COIN");
 
-    Launch rep = run({"--headless", "--replay", dir.file("game.replay"), "--screenshot", dir.file("replayed.png")});
+    Launch rep =
+        run({"--headless", "--replay", dir.file("game.replay"), "--screenshot", dir.file("replayed.png")});
     ASSERT_EQ(rep.code, 0) << rep.err;
     EXPECT_EQ(rep.results, rec.results);
     EXPECT_NE(rep.out.find("replay: 1 game as recorded"), std::string::npos) << rep.out;
     EXPECT_EQ(slurp(dir.file("replayed.png")), slurp(dir.file("recorded.png"))) << "the last frames differ";
-    EXPECT_EQ(native::desktop::SqlitePreferenceStore(dir.file("prefs.sqlite")).getStringForKey("PLAY_COIN"), coinsAfter)
+    EXPECT_EQ(native::desktop::SqlitePreferenceStore(dir.file("prefs.sqlite")).getStringForKey("PLAY_COIN"),
+              coinsAfter)
         << "a replay never touches the recorded player's progress";
 
     // The same recording with its checkpoint changed: the replay names the line and exits 1.
-    std::string changed = std::regex_replace(recording, std::regex("\nresult 1 \"\\d+\""), "\nresult 1 \"7\"");
+    std::string changed =
+        std::regex_replace(recording, std::regex("\nresult 1 \"\\d+\""), "\nresult 1 \"7\"");
     ASSERT_NE(changed, recording);
     spit(dir.file("changed.replay"), changed);
     Launch drift = run({"--headless", "--replay", dir.file("changed.replay")});
     EXPECT_EQ(drift.code, 1);
-    EXPECT_NE(drift.err.find("game 1 differs from its recording: recorded score 7,"), std::string::npos) << drift.err;
+    EXPECT_NE(drift.err.find("game 1 differs from its recording: recorded score 7,"), std::string::npos)
+        << drift.err;
     EXPECT_EQ(drift.err.rfind("replay:", 0), 0u) << drift.err;
 
     // A recorded second game that never comes.
-    spit(dir.file("more.replay"), std::regex_replace(recording, std::regex("\nend\n$"),
-                                                      "\nresult 2 \"1\" \"1\" \"1\"\nend\n"));
+    spit(dir.file("more.replay"),
+         std::regex_replace(recording, std::regex("\nend\n$"), "\nresult 2 \"1\" \"1\" \"1\"\nend\n"));
     Launch missing = run({"--headless", "--replay", dir.file("more.replay")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("game 2 never ended in the replay"), std::string::npos) << missing.err;
@@ -109,7 +118,8 @@ TEST(Replay, ARecordingPlaysBackInTheWindowAndTheWindowsInputIsIgnored) {
         ASSERT_EQ(recording.run(), 0) << err.str();
         recordedEnd = shell::dumpTree(engine::Director::getInstance()->getRunningScene());
     }
-    testing_support::WindowGame w(400, 600, 960, [&](shell::Options& o) { o.replay = dir.file("game.replay"); });
+    testing_support::WindowGame w(400, 600, 960,
+                                  [&](shell::Options& o) { o.replay = dir.file("game.replay"); });
     long frames = 0;
     while (w.loop().runFrame()) {
         // A player's clicks and keys on the window change nothing of what is replayed.
@@ -149,9 +159,10 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
     }
     shell::Recording ok;
     std::string error;
-    ASSERT_TRUE(shell::Recording::parse(head + "pref \"A B\" \"x\\ny\"\ntouch 3 moved 1.5 -2\nkey back down\nwindow inactive\n"
-                                               "frames 0.02 30\nresult 1 \"9\" \"8\" \"7\"\nend\n# a note\n",
-                                        ok, error))
+    ASSERT_TRUE(shell::Recording::parse(
+        head + "pref \"A B\" \"x\\ny\"\ntouch 3 moved 1.5 -2\nkey back down\nwindow inactive\n"
+               "frames 0.02 30\nresult 1 \"9\" \"8\" \"7\"\nend\n# a note\n",
+        ok, error))
         << error;
     EXPECT_EQ(ok.profile.at("A B"), "x\ny");
     ASSERT_EQ(ok.records.size(), 5u);
@@ -204,8 +215,11 @@ TEST(Replay, AGameRecordedInTheWindowReplaysHeadless) {
         w.windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         w.frames(10);
         w.windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        ASSERT_TRUE(w.until([] { return shell::readShownResult(engine::Director::getInstance()->getRunningScene()).has_value(); },
-                            8000))
+        ASSERT_TRUE(w.until(
+            [] {
+                return shell::readShownResult(engine::Director::getInstance()->getRunningScene()).has_value();
+            },
+            8000))
             << "the game ends";
         recordedResult = *shell::readShownResult(w.scene());
         w.frames(10);

@@ -6,6 +6,7 @@
 #include "common/Headless.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/SoftWindowRenderer.h"
 #include "native/PreferenceStore.h"
 #include "native/SoundManager.h"
 #include "native/desktop/SdlSoundManager.h"
@@ -15,7 +16,6 @@
 #include "src/ui/control/propControl.h"
 #include "src/ui/scene/main/PropScene.h"
 #include "src/ui/scene/main/mainScene.h"
-#include "engine/render/SoftWindowRenderer.h"
 
 #include <cmath>
 
@@ -24,10 +24,16 @@ using testing_support::WindowGame;
 
 namespace {
 
-std::string pref(const std::string& key) { return native::PreferenceStore::getInstance()->getStringForKey(key); }
+std::string pref(const std::string& key) {
+    return native::PreferenceStore::getInstance()->getStringForKey(key);
+}
 
-mainScene* game() { return dynamic_cast<mainScene*>(engine::Director::getInstance()->getRunningScene()); }
-PropScene* props() { return dynamic_cast<PropScene*>(engine::Director::getInstance()->getRunningScene()); }
+mainScene* game() {
+    return dynamic_cast<mainScene*>(engine::Director::getInstance()->getRunningScene());
+}
+PropScene* props() {
+    return dynamic_cast<PropScene*>(engine::Director::getInstance()->getRunningScene());
+}
 
 /// From a first launch to the title with the terms agreed.
 void agreeToTerms(WindowGame& w) {
@@ -59,14 +65,18 @@ struct WindowSize {
     int w, h;
 };
 
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.name << ' ' << s.w << 'x' << s.h; }
+void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.name << ' ' << s.w << 'x' << s.h;
+}
 
 /// Options that make the window draw with one renderer.
 std::function<void(shell::Options&)> drawnBy(shell::RendererChoice r) {
     return [r](shell::Options& o) { o.renderer = r; };
 }
 
-const char* nameOf(shell::RendererChoice r) { return r == shell::RendererChoice::Sdl ? "Sdl" : "Engine"; }
+const char* nameOf(shell::RendererChoice r) {
+    return r == shell::RendererChoice::Sdl ? "Sdl" : "Engine";
+}
 
 class EveryWindowSize : public ::testing::TestWithParam<std::tuple<WindowSize, shell::RendererChoice>> {};
 
@@ -75,7 +85,8 @@ class EveryWindowSize : public ::testing::TestWithParam<std::tuple<WindowSize, s
 TEST_P(EveryWindowSize, ClicksLandOnTheDrawnControls) {
     const auto& [size, renderer] = GetParam();
     WindowGame w(size.w, size.h, 960, drawnBy(renderer));
-    EXPECT_NE(w.out.str().find(std::string("renderer: ") + (renderer == shell::RendererChoice::Sdl ? "sdl (" : "engine (")),
+    EXPECT_NE(w.out.str().find(std::string("renderer: ") +
+                               (renderer == shell::RendererChoice::Sdl ? "sdl (" : "engine (")),
               std::string::npos)
         << w.out.str();
     agreeToTerms(w);
@@ -155,18 +166,17 @@ TEST(Window, RetireLeavesTheGameForThePropSelection) {
     EXPECT_TRUE(w.until([] { return props() != nullptr; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, EveryWindowSize,
-                         ::testing::Combine(::testing::Values(WindowSize{"DesignSize", 640, 960},
-                                                              WindowSize{"Smaller", 400, 600},
-                                                              WindowSize{"OneAndAHalf", 960, 1440},
-                                                              WindowSize{"LetterboxedWide", 1200, 900},
-                                                              WindowSize{"LetterboxedTall", 500, 1100},
-                                                              WindowSize{"FullScreen", 0, 0}),
-                                            ::testing::Values(shell::RendererChoice::Sdl,
-                                                              shell::RendererChoice::Engine)),
-                         [](const auto& param) {
-                             return std::string(std::get<0>(param.param).name) + nameOf(std::get<1>(param.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Window, EveryWindowSize,
+    ::testing::Combine(::testing::Values(WindowSize{"DesignSize", 640, 960}, WindowSize{"Smaller", 400, 600},
+                                         WindowSize{"OneAndAHalf", 960, 1440},
+                                         WindowSize{"LetterboxedWide", 1200, 900},
+                                         WindowSize{"LetterboxedTall", 500, 1100},
+                                         WindowSize{"FullScreen", 0, 0}),
+                       ::testing::Values(shell::RendererChoice::Sdl, shell::RendererChoice::Engine)),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + nameOf(std::get<1>(param.param));
+    });
 
 // The engine's rasterizer in the window draws what it draws headless, at any window scale: the
 // window's screenshot (the design size) against the same frame drawn by the headless renderer,
@@ -174,8 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Window, EveryWindowSize,
 // smoothed, which a downsampled screenshot cannot match texel for texel; a scaled window is compared
 // with smoothing off, which shows that everything lands where it should.
 TEST(Window, TheEngineRendererShowsTheHeadlessPictureAtEveryScale) {
-    for (const WindowSize& size : {WindowSize{"DesignSize", 640, 960}, WindowSize{"OneAndAHalf", 960, 1440},
-                                   WindowSize{"Double", 1280, 1920}, WindowSize{"LetterboxedWide", 1200, 900}}) {
+    for (const WindowSize& size :
+         {WindowSize{"DesignSize", 640, 960}, WindowSize{"OneAndAHalf", 960, 1440},
+          WindowSize{"Double", 1280, 1920}, WindowSize{"LetterboxedWide", 1200, 900}}) {
         SCOPED_TRACE(size.name);
         const bool scaled = size.w != 640;
         engine::raster::setFilterEnlarged(!scaled);
@@ -183,9 +194,11 @@ TEST(Window, TheEngineRendererShowsTheHeadlessPictureAtEveryScale) {
         agreeToTerms(w);
         ASSERT_TRUE(w.waitFor("btn_play"));
         w.frames(30);
-        auto* window = dynamic_cast<engine::SoftWindowRenderer*>(engine::Director::getInstance()->getRenderer());
+        auto* window =
+            dynamic_cast<engine::SoftWindowRenderer*>(engine::Director::getInstance()->getRenderer());
         ASSERT_TRUE(window);
-        EXPECT_FLOAT_EQ(window->screenScale(), std::min(window->letterbox().scale, 2.f)) << "drawn at the window's size";
+        EXPECT_FLOAT_EQ(window->screenScale(), std::min(window->letterbox().scale, 2.f))
+            << "drawn at the window's size";
         const engine::PixelImage shown = window->readPixels();
 
         engine::SoftRenderer headless(engine::Size(640, 960), 1);

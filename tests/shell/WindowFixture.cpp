@@ -46,7 +46,8 @@ WindowGame::~WindowGame() {
 }
 
 void WindowGame::frames(int n) {
-    for (int i = 0; i < n; ++i) loop().runFrame();
+    for (int i = 0; i < n; ++i)
+        loop().runFrame();
 }
 
 bool WindowGame::until(const std::function<bool()>& done, int maxFrames) {
@@ -57,7 +58,9 @@ bool WindowGame::until(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-engine::Node* WindowGame::visible(const std::string& name) { return shell::findTopmostVisible(scene(), name); }
+engine::Node* WindowGame::visible(const std::string& name) {
+    return shell::findTopmostVisible(scene(), name);
+}
 
 engine::Node* WindowGame::waitFor(const std::string& name) {
     if (!until([&] { return visible(name) != nullptr; })) return nullptr;
@@ -74,7 +77,9 @@ SDL_Point WindowGame::drawnAt(Vec2 design) {
     return SDL_Point{int(left + design.x * s), int(top + (dh - design.y) * s)};
 }
 
-SDL_Point WindowGame::drawnCentre(const engine::Node& node) { return drawnAt(shell::centreOf(node)); }
+SDL_Point WindowGame::drawnCentre(const engine::Node& node) {
+    return drawnAt(shell::centreOf(node));
+}
 
 void WindowGame::mouse(uint32_t type, int x, int y, uint32_t buttons, uint32_t which) {
     SDL_Event e{};

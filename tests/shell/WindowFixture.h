@@ -22,7 +22,7 @@ namespace testing_support {
 
 /// One game session in a window of a given size, on a fresh data folder, every frame 1/60 s.
 class WindowGame {
-public:
+  public:
     /// A window of w x h points (0 x 0: full screen, through F11); `adjust` may add options.
     WindowGame(int w, int h, int height = 960, const std::function<void(shell::Options&)>& adjust = {});
     ~WindowGame();
@@ -60,7 +60,7 @@ public:
 
     std::ostringstream out, err;
 
-private:
+  private:
     std::filesystem::path dataDir_;
     std::unique_ptr<shell::GameSession> session_;
 };

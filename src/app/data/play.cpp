@@ -7,9 +7,9 @@
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
 #include "src/command/command.h"
-#include "src/framework/display.h"
 #include "src/framework/api/EventType.h"
 #include "src/framework/api/NoticeCenter.h"
+#include "src/framework/display.h"
 #include "src/framework/functions.h"
 #include "src/gameInit.h"
 
@@ -21,7 +21,9 @@ std::unique_ptr<play>& instance() {
     static std::unique_ptr<play> p;
     return p;
 }
-native::PreferenceStore& store() { return *native::PreferenceStore::getInstance(); }
+native::PreferenceStore& store() {
+    return *native::PreferenceStore::getInstance();
+}
 
 /// The save problem the player was last told about on screen.
 std::string& shownProblem() {

@@ -8,7 +8,7 @@
 
 /// A draw node with the node extension and drawWireframe.
 class DrawNodeExtend : public engine::DrawNode, public NodeExtend {
-public:
+  public:
     /// A new draw node with the extension.
     static std::shared_ptr<DrawNodeExtend> getSingle() { return std::make_shared<DrawNodeExtend>(); }
     /// One point: a dot of radius half the line width; more: segments of that width from each point to

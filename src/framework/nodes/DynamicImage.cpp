@@ -24,4 +24,6 @@ void DynamicImage::loadpath(const std::optional<std::string>& newPath) {
     loadTexture(*newPath, engine::ui::TextureResType::Local);
 }
 
-void DynamicImage::onCleanup() { release(); }
+void DynamicImage::onCleanup() {
+    release();
+}

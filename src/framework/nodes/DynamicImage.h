@@ -9,7 +9,7 @@
 
 /// A file image that releases its texture from the cache when it leaves the file.
 class DynamicImage : public engine::ui::ImageView, public NodeExtend {
-public:
+  public:
     /// With a path, shows that image file; without, an empty image. Node events are on.
     static std::shared_ptr<DynamicImage> create(const std::optional<std::string>& path = std::nullopt);
     /// Shows another file, freeing the texture of the current one; the same path or none: nothing.
@@ -18,6 +18,6 @@ public:
     /// The file shown, if any.
     std::optional<std::string> path;
 
-private:
+  private:
     void release();
 };

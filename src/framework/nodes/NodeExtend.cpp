@@ -6,11 +6,16 @@
 using namespace engine;
 
 void NodeExtend::dispatchNodeEvent(const std::string& event) {
-    if (event == Node::EVENT_ENTER) onEnter();
-    else if (event == Node::EVENT_EXIT) onExit();
-    else if (event == Node::EVENT_ENTER_TRANSITION_FINISH) onEnterTransitionFinish();
-    else if (event == Node::EVENT_EXIT_TRANSITION_START) onExitTransitionStart();
-    else if (event == Node::EVENT_CLEANUP) onCleanup();
+    if (event == Node::EVENT_ENTER)
+        onEnter();
+    else if (event == Node::EVENT_EXIT)
+        onExit();
+    else if (event == Node::EVENT_ENTER_TRANSITION_FINISH)
+        onEnterTransitionFinish();
+    else if (event == Node::EVENT_EXIT_TRANSITION_START)
+        onExitTransitionStart();
+    else if (event == Node::EVENT_CLEANUP)
+        onCleanup();
 }
 
 Node* NodeExtend::setNodeEventEnabled(Node* node, bool enabled, Node::EventHandler handler) {
@@ -32,7 +37,8 @@ Node* NodeExtend::setNodeEventEnabled(Node* node, bool enabled, Node::EventHandl
 Action* NodeExtend::schedule(Node* node, std::function<void()> callback, float interval) {
     if (!node) return nullptr;
     if (interval > 0)
-        return node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(interval), CallFunc::create(callback))));
+        return node->runAction(
+            RepeatForever::create(Sequence::create(DelayTime::create(interval), CallFunc::create(callback))));
     return node->runAction(RepeatForever::create(CallFunc::create(callback)));
 }
 

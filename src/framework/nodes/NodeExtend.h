@@ -9,7 +9,7 @@
 /// A mix-in for system classes built on engine nodes. The engine reports node events by name to one
 /// handler; setNodeEventEnabled installs the default one, which calls the operations below.
 class NodeExtend {
-public:
+  public:
     virtual ~NodeExtend() = default;
     /// The node entered a running scene.
     virtual void onEnter() {}
@@ -24,7 +24,8 @@ public:
 
     /// Enabled: registers `handler`, or the default handler calling the operations above when the node
     /// is a NodeExtend; disabled: unregisters it. Returns the node.
-    static engine::Node* setNodeEventEnabled(engine::Node* node, bool enabled, engine::Node::EventHandler handler = {});
+    static engine::Node* setNodeEventEnabled(engine::Node* node, bool enabled,
+                                             engine::Node::EventHandler handler = {});
     /// Calls back as a timed action on the node: after each `interval` seconds forever, or every frame
     /// for 0. Returns the action; it ends with the node.
     static engine::Action* schedule(engine::Node* node, std::function<void()> callback, float interval = 0);

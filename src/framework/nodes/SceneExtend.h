@@ -11,7 +11,7 @@
 
 /// What every system scene shares, whatever engine scene it is built on.
 class SceneExtendBase : public NodeExtend {
-public:
+  public:
     /// The name given to the scene factory, or "<unknown-scene>".
     std::string name = "<unknown-scene>";
     /// The window layer the window stack shows and hides.
@@ -19,15 +19,17 @@ public:
     /// Adds the debug button to a scene (installed by the debug panel; only acts in debug mode).
     static inline std::function<void(engine::Scene*)> showdebug;
 
-protected:
+  protected:
     void initSceneExtend(engine::Scene* self, const std::string& sceneName);
     void sceneEvent(const std::string& event);
 };
 
 /// A system scene on an engine scene type.
 template <class Base> class SceneExtendOf : public Base, public SceneExtendBase {
-public:
-    explicit SceneExtendOf(const std::string& sceneName = "<unknown-scene>") { initSceneExtend(this, sceneName); }
+  public:
+    explicit SceneExtendOf(const std::string& sceneName = "<unknown-scene>") {
+        initSceneExtend(this, sceneName);
+    }
     std::string getDescription() const override { return "Scene"; }
 };
 

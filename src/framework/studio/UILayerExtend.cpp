@@ -29,7 +29,8 @@ bool isPrepared(const NodePtr& n) {
 }
 
 void markPrepared(const NodePtr& n) {
-    if (prepared().size() > 4096) std::erase_if(prepared(), [](const auto& kv) { return kv.second.expired(); });
+    if (prepared().size() > 4096)
+        std::erase_if(prepared(), [](const auto& kv) { return kv.second.expired(); });
     prepared()[n.get()] = n;
 }
 } // namespace
@@ -74,7 +75,8 @@ ui::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root, const std::opti
         f->setPlaceHolder(display::trans(f->getPlaceHolder()));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     markPrepared(w);
     return w;

@@ -9,7 +9,7 @@
 
 /// getChild for panels loaded from a panel file.
 class UILayerExtend {
-public:
+  public:
     /// The widget named `name` below `root`, prepared on first use; nothing when there is no such widget
     /// (an error, raised in debug mode).
     static engine::ui::WidgetPtr getChild(engine::Node* root, const std::optional<std::string>& name);
@@ -18,14 +18,14 @@ public:
         return std::dynamic_pointer_cast<T>(getChild(root, name));
     }
 
-protected:
+  protected:
     static engine::ui::WidgetPtr lookUp(const char* className, engine::Node* root,
                                         const std::optional<std::string>& name);
 };
 
 /// getChild for single widgets: the same operation, reporting under its own class name.
 class UIWidgetExtend : public UILayerExtend {
-public:
+  public:
     static engine::ui::WidgetPtr getChild(engine::Node* root, const std::optional<std::string>& name);
     template <class T> static std::shared_ptr<T> getChildAs(engine::Node* root, const std::string& name) {
         return std::dynamic_pointer_cast<T>(getChild(root, name));

@@ -11,7 +11,7 @@ namespace testing_support {
 
 /// Frames are counted from 1: a callback running during the n-th step sees frame() == n.
 class ActionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene = engine::Scene::create();
         app.show(scene);

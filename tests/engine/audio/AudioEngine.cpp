@@ -14,7 +14,6 @@ using namespace engine;
 
 namespace {
 
-
 class AudioTest : public ::testing::Test {
   protected:
     AudioTest() {

@@ -1,6 +1,6 @@
 // Transforms, hierarchy, draw order and life-cycle events of nodes.
-#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -78,13 +78,14 @@ TEST_F(HeadlessTest, RemovingWithCleanupSendsExitThenCleanupToTheWholeSubtree) {
     a->addChild(b);
     scene->addChild(a);
     app.show(scene);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "b:enter", "a:enterTransitionFinish", "b:enterTransitionFinish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "b:enter", "a:enterTransitionFinish",
+                                             "b:enterTransitionFinish"}));
     int fired = 0;
     b->schedule([&](float) { ++fired; }, 0, "tick");
     log.clear();
     a->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"b:exitTransitionStart", "a:exitTransitionStart", "b:exit", "a:exit",
-                                             "a:cleanup", "b:cleanup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b:exitTransitionStart", "a:exitTransitionStart", "b:exit",
+                                             "a:exit", "a:cleanup", "b:cleanup"}));
     app.step(3);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(b->isScheduled("tick"));

@@ -1,9 +1,9 @@
 // getChild: texts of a panel in the default font and the chosen language, prepared only once.
+#include "src/framework/studio/UILayerExtend.h"
 #include "common/SystemFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelReader.h"
 #include "engine/ui/Text.h"
-#include "src/framework/studio/UILayerExtend.h"
 
 using testing_support::SystemTest;
 using namespace engine;

@@ -16,7 +16,8 @@ TEST_F(SystemTest, SplitNeverDropsAPiece) {
 }
 
 TEST_F(SystemTest, RandomStaysInRangeAndReseedsOnlyOnANewSecond) {
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Command->random(1), 1);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Command->random(1), 1);
     for (int i = 0; i < 200; ++i) {
         int r = Command->random(4);
         EXPECT_TRUE(r >= 1 && r <= 4);
@@ -25,8 +26,10 @@ TEST_F(SystemTest, RandomStaysInRangeAndReseedsOnlyOnANewSecond) {
     // this second continues its sequence instead of starting it again.
     command a, b;
     std::vector<int> seqA, seqB;
-    for (int i = 0; i < 5; ++i) seqA.push_back(a.random(1000000));
-    for (int i = 0; i < 5; ++i) seqB.push_back(b.random(1000000));
+    for (int i = 0; i < 5; ++i)
+        seqA.push_back(a.random(1000000));
+    for (int i = 0; i < 5; ++i)
+        seqB.push_back(b.random(1000000));
     EXPECT_EQ(seqA, seqB);
     EXPECT_NE(a.random(1000000), seqA[0]);
     // The next second reseeds: a draw then matches a fresh record's first draw in that second.
@@ -94,7 +97,7 @@ TEST_F(SystemTest, AlertShowShowsTheLanguagesPictureAndRemovesItAfterSevenTenths
 }
 
 class TallScreenTest : public SystemTest {
-protected:
+  protected:
     TallScreenTest() : SystemTest(1136) {}
 };
 

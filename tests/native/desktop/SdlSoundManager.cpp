@@ -19,7 +19,6 @@ using testing_support::writeTone;
 
 namespace {
 
-
 class SdlSoundManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {

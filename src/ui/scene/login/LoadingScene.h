@@ -5,9 +5,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
 #include "src/command/command.h"
-#include "src/ui/scene/SceneNames.h"
 #include "src/framework/mComponent/MUIProgressBar.h"
 #include "src/framework/nodes/SceneExtend.h"
+#include "src/ui/scene/SceneNames.h"
 
 #include <memory>
 #include <string>

@@ -31,11 +31,11 @@ TEST_F(SystemTest, EnergyRegainedWhileClosedIsCreditedAndTheWaitedPartCarriesOve
         std::optional<int64_t> wantTimeAgo; // none: the clock stops (0)
     };
     const Case cases[] = {
-        {"2", 700, 4, 100},  // two whole intervals, 100 s of the third already waited
-        {"4", 301, 5, std::nullopt},   // full: the clock stops
-        {"1", 299, 1, 299},  // not a whole interval yet: nothing changes but the carry
-        {"3", -50, 3, -50},  // a clock set back a little gains nothing and moves nothing
-        {"3", -301, 3, 0},   // more than an interval ahead: the refill counts from now
+        {"2", 700, 4, 100},          // two whole intervals, 100 s of the third already waited
+        {"4", 301, 5, std::nullopt}, // full: the clock stops
+        {"1", 299, 1, 299},          // not a whole interval yet: nothing changes but the carry
+        {"3", -50, 3, -50},          // a clock set back a little gains nothing and moves nothing
+        {"3", -301, 3, 0},           // more than an interval ahead: the refill counts from now
         {"3", -30 * 86400, 3, 0},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 #include "src/ui/scene/main/mainScene.h"
 
 #include "PlayFixture.h"
-#include "engine/ui/ImageView.h"
 #include "common/ShareRecordingCashier.h"
+#include "engine/ui/ImageView.h"
 #include "src/framework/display.h"
 #include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"
@@ -62,7 +62,8 @@ TEST_P(PlayHeightTest, BuildsTheField) {
     EXPECT_EQ(sound->music.back().path, "res/sound/fight.mp3");
     EXPECT_TRUE(sound->music.back().loop);
     bool tracked = false;
-    for (auto& [code, value] : cashier->commands) tracked |= code == "JNI_TRACKERSCREEN" && value == "mainScene";
+    for (auto& [code, value] : cashier->commands)
+        tracked |= code == "JNI_TRACKERSCREEN" && value == "mainScene";
     EXPECT_TRUE(tracked) << "the play scene reports its screen to the native side";
     native::Cashier::setInstance(nullptr);
     EXPECT_EQ(Command->getUIJSON("Fight_Panel"),
