@@ -16,6 +16,7 @@
 #include "src/framework/display.h"
 #include "src/gameInit.h"
 #include "src/ui/scene/SceneNames.h"
+#include "tests/shell/FreshRun.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,11 @@ AutoRun autoplay(const TempDir& dir, std::vector<std::string> extra, bool timeLi
                                      dir.path(),   "--clock",    "1700000000"};
     if (timeLimit) args.insert(args.end(), {"--seconds", "1200"});
     args.insert(args.end(), extra.begin(), extra.end());
-    // The game's initialisation and profile outlive a run inside one process; each run here starts
-    // afresh from its own data folder, as the executable does.
-    resetGameInit();
-    play::resetInstance();
-    std::ostringstream out, err;
+    testing_support::FreshRun run = testing_support::runFresh(args);
     AutoRun r;
-    r.code = shell::runShell(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
+    r.code = run.code;
+    r.out = run.out;
+    r.err = run.err;
     static const std::regex line(R"(autoplay: game \d+ over: score (\d+), highest combo \d+, coins \d+)");
     for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it)
         r.scores.push_back(std::stol((*it)[1]));

@@ -3,9 +3,9 @@
 #include "common/FullDisk.h"
 #include "native/NativeTestUtil.h"
 #include "native/desktop/DataDirLock.h"
-#include "shell/App.h"
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
+#include "tests/shell/FreshRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FolderRun {
-    int code = -1;
-    std::string out, err;
-};
+using FolderRun = testing_support::FreshRun;
 
-FolderRun runPippalo(std::vector<std::string> args) {
-    resetGameInit();
-    play::resetInstance();
-    std::ostringstream out, err;
-    FolderRun r;
-    r.code = shell::runShell(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+FolderRun runPippalo(const std::vector<std::string>& args) {
+    return testing_support::runFresh(args);
 }
 
 } // namespace

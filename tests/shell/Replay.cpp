@@ -11,6 +11,7 @@
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
 #include "src/ui/scene/main/mainScene.h"
+#include "tests/shell/FreshRun.h"
 #include "tests/shell/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,12 @@ struct Launch {
     std::vector<std::string> results;
 };
 
-Launch run(std::vector<std::string> args) {
-    resetGameInit();
-    play::resetInstance();
-    std::ostringstream out, err;
+Launch run(const std::vector<std::string>& args) {
+    testing_support::FreshRun fresh = testing_support::runFresh(args);
     Launch r;
-    r.code = shell::runShell(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
+    r.code = fresh.code;
+    r.out = fresh.out;
+    r.err = fresh.err;
     static const std::regex line(
         R"((?:autoplay|replay): game \d+ over: (score \d+, highest combo \d+, coins \d+))");
     for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it)
