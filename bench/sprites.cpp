@@ -88,7 +88,11 @@ class EngineLoop {
     }
     /// Draws on `threads` threads from now on (0: one per core, at most four).
     void setThreads(int threads) {
-        Director::getInstance()->setRenderer(std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads));
+        // Every frame is drawn whole, as the bare loop draws it: nothing moves here, so redrawing
+        // only what changed would draw nothing at all.
+        auto r = std::make_unique<SoftRenderer>(Size(kWidth, kHeight), threads);
+        r->setRedrawChangesOnly(false);
+        Director::getInstance()->setRenderer(std::move(r));
     }
     void setCount(int n, float turn = 0, BlendMode blend = BlendMode::Alpha, float scale = 1) {
         auto scene = Scene::create();

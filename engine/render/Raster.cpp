@@ -3,9 +3,11 @@
 #include "engine/render/Raster.h"
 
 #include "engine/render/PixelOps.h"
+#include "engine/render/Spans.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -137,27 +139,12 @@ PIPPALO_PIXEL_INLINE int ceilCentre(int64_t x) {
     return int((x - (int64_t(1) << 31) + ((int64_t(1) << 32) - 1)) >> 32);
 }
 
-/// One span of a textured polygon: texel coordinates in 1/65536 texel, stepped per pixel.
-struct TexelWalk {
-    const Image* tex;
-    IRect bounds;
-    int64_t u, v, du, dv;
-    const float* color;  ///< the varying tint at the span's start (alpha, red, green, blue)
-    const float* dcolor; ///< and its step per pixel
-};
-
-/// A premultiplied colour from float channels (alpha, red, green, blue).
-PIPPALO_PIXEL_INLINE Pixel packColor(const float* col) {
-    auto ch = [&](int k) { return uint32_t(std::clamp(col[k], 0.f, 255.f) + 0.5f); };
+/// A premultiplied colour from 16.16 channels (alpha, red, green, blue).
+PIPPALO_PIXEL_INLINE Pixel packColor(const int64_t* col) {
+    auto ch = [&](int k) { return uint32_t(std::clamp<int64_t>((col[k] + 0x8000) >> 16, 0, 255)); };
     uint32_t a = ch(0);
     return a << 24 | std::min(ch(1), a) << 16 | std::min(ch(2), a) << 8 | std::min(ch(3), a);
 }
-
-/// How texel coordinates move along a span: anywhere but kept inside the texels, anywhere inside
-/// them already, or along one row of them (axis-aligned scaling); or, for a texture drawn larger
-/// than its texels, with the four nearest texels weighed (bilinear): kept inside, anywhere inside
-/// already, or along one row inside.
-enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside, BilinearAlongRow };
 
 /// a + (b - a) * f / 256 for every channel, two channels per multiply (f from 0 to 256).
 PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
@@ -288,7 +275,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     };
     int i = 0;
     if constexpr (T == Tint::Varying) {
-        float col[4] = {w.color[0], w.color[1], w.color[2], w.color[3]};
+        int64_t col[4] = {w.color[0], w.color[1], w.color[2], w.color[3]};
         for (; i < n; ++i) {
             ops::put<B>(d[i], ops::modulate(texel(), packColor(col)));
             for (int k = 0; k < 4; ++k)
@@ -400,8 +387,8 @@ RowFn rowFor(Blend blend, Tint kind, Walk walk) {
 }
 
 /// A colour that changes along a span, without a texture.
-template <Mode B> void shadedRow(Pixel* d, int n, const float* color, const float* dcolor) {
-    float col[4] = {color[0], color[1], color[2], color[3]};
+template <Mode B> void shadedRow(Pixel* d, int n, const int64_t* color, const int64_t* dcolor) {
+    int64_t col[4] = {color[0], color[1], color[2], color[3]};
     for (int i = 0; i < n; ++i) {
         ops::put<B>(d[i], packColor(col));
         for (int k = 0; k < 4; ++k)
@@ -417,10 +404,24 @@ bool usable(float f) {
 
 namespace {
 std::atomic<bool> g_filterEnlarged{true};
+std::atomic<bool> g_wideLoops{true};
 } // namespace
 
 void setFilterEnlarged(bool on) {
     g_filterEnlarged = on;
+}
+
+bool filterEnlarged() {
+    return g_filterEnlarged;
+}
+
+void setWideLoops(bool on) {
+    g_wideLoops = on;
+}
+
+uint64_t Stamp::next() {
+    static std::atomic<uint64_t> counter{1};
+    return counter.fetch_add(1, std::memory_order_relaxed);
 }
 
 Image::Image(int w, int h, Pixel fillColor)
@@ -508,31 +509,41 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
 
     // Edges in 32.32 fixed point, stepped a row at a time. Each edge's first x is computed at its own
     // first row, from its upper end, so polygons that share the edge step through the same values.
-    spans::FixedEdge edges[8];
-    int edgeCount = 0;
+    // A convex polygon's edges form two chains from its top to its bottom (those that run down in
+    // the corners' order, and those that run up), and each row meets one edge of each.
+    spans::FixedEdge chains[2][8];
+    int chainLength[2] = {0, 0};
     float yMin = c[0].y, yMax = c[0].y;
     for (int i = 0; i < count; ++i) {
         Corner a = c[i], b = c[(i + 1) % count];
         yMin = std::min(yMin, a.y), yMax = std::max(yMax, a.y);
         if (a.y == b.y) continue;
-        if (b.y < a.y) std::swap(a, b);
+        const int chain = b.y < a.y ? 1 : 0;
+        if (chain) std::swap(a, b);
         const int first = int(std::ceil(a.y - 0.5f)), end = int(std::ceil(b.y - 0.5f));
         if (end <= first) continue;
         const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
-        edges[edgeCount++] = spans::FixedEdge{first, end, spans::toFixed32(a.x + (first + 0.5 - a.y) * slope),
-                                              spans::toFixed32(slope)};
+        spans::FixedEdge* list = chains[chain];
+        int k = chainLength[chain]++;
+        for (; k > 0 && list[k - 1].first > first; --k)
+            list[k] = list[k - 1];
+        list[k] = spans::FixedEdge{first, end, spans::toFixed32(a.x + (first + 0.5 - a.y) * slope),
+                                   spans::toFixed32(slope)};
     }
+    const int edgeCount = chainLength[0] + chainLength[1];
     const IRect area = clip.intersect(spans::boundsOf(dst));
     if (area.empty() || edgeCount < 2) return;
     const int rowStart = std::max(area.y0, int(std::ceil(std::max(yMin, float(area.y0) - 1) - 0.5f)));
     const int rowEnd = std::min(area.y1, int(std::ceil(std::min(yMax, float(area.y1) + 1) - 0.5f)));
     const int64_t left = (int64_t(area.x0) - 1) << 32, right = (int64_t(area.x1) + 1) << 32;
+    const int64_t walkLeft = -(int64_t(1) << 32);
 
     // Texel coordinates in 16.16 at each pixel centre: a base at pixel (0, 0) plus whole steps per
     // pixel and per row, kept in 32.32 so the row start carries no rounding.
     int64_t u00 = 0, v00 = 0, duy = 0, dvy = 0;
     spans::TexelWalk w{texture, tb, 0, 0, 0, 0, nullptr, nullptr};
     spans::RowFn clampedRow = nullptr, freeRow = nullptr;
+    spans::WideRowFn wideRow = nullptr;
     bool filtered = false;
     if (texture) {
         auto base = [&](const Plane& p) {
@@ -551,12 +562,16 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
         if (magnified) {
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
-            freeRow = spans::rowFor(blend, kind,
-                                    w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside);
+            const spans::Walk inside =
+                w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside;
+            freeRow = spans::rowFor(blend, kind, inside);
+            wideRow = g_wideLoops ? spans::wideRowFor(blend, kind, inside) : nullptr;
             filtered = true;
         } else {
+            const spans::Walk inside = w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free;
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
-            freeRow = spans::rowFor(blend, kind, w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free);
+            freeRow = spans::rowFor(blend, kind, inside);
+            wideRow = g_wideLoops ? spans::wideRowFor(blend, kind, inside) : nullptr;
         }
         // Row starts step from these; the per-pixel step in 32.32 keeps x * du exact.
         w.u = du32, w.v = dv32;
@@ -567,17 +582,33 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
     const int64_t in = filtered ? 0x8000 : 0, out = filtered ? 0x8000 : 0;
     const int64_t uLo = (int64_t(tb.x0) << 16) + in, uHi = (int64_t(tb.x1) << 16) - out;
     const int64_t vLo = (int64_t(tb.y0) << 16) + in, vHi = (int64_t(tb.y1) << 16) - out;
-    float color[4] = {}, dcolor[4] = {};
-    w.color = color, w.dcolor = dcolor;
-    for (int y = rowStart; y < rowEnd; ++y) {
-        int64_t xl = INT64_MAX, xr = INT64_MIN;
-        for (int e = 0; e < edgeCount; ++e) {
-            const spans::FixedEdge& E = edges[e];
-            if (y < E.first || y >= E.end) continue;
-            const int64_t x = E.x + int64_t(y - E.first) * E.step;
-            xl = std::min(xl, x), xr = std::max(xr, x);
+    // The varying colour likewise, in 32.32 at pixel (0, 0), stepped in 16.16 along a span.
+    int64_t c00[4] = {}, dcx[4] = {}, dcy[4] = {}, color[4] = {}, dcolor[4] = {};
+    if (kind == ops::Tint::Varying)
+        for (int k = 0; k < 4; ++k) {
+            c00[k] = spans::toFixed32(pc[k](0.5f, 0.5f, c[0].x, c[0].y));
+            dcx[k] = spans::toFixed32(std::clamp(double(pc[k].dx), -1e4, 1e4));
+            dcy[k] = spans::toFixed32(std::clamp(double(pc[k].dy), -1e4, 1e4));
+            dcolor[k] = (dcx[k] + 0x8000) >> 16;
         }
+    w.color = color, w.dcolor = dcolor;
+    int at[2] = {0, 0};
+    for (int y = rowStart; y < rowEnd; ++y) {
+        int64_t x[2];
+        bool met = true;
+        for (int k = 0; k < 2; ++k) {
+            while (at[k] < chainLength[k] && y >= chains[k][at[k]].end)
+                ++at[k];
+            const spans::FixedEdge* E = at[k] < chainLength[k] ? &chains[k][at[k]] : nullptr;
+            met = met && E && y >= E->first;
+            if (met) x[k] = E->x + int64_t(y - E->first) * E->step;
+        }
+        if (!met) continue;
+        int64_t xl = std::min(x[0], x[1]), xr = std::max(x[0], x[1]);
         if (!(xl < xr)) continue;
+        // Values along a span are stepped from where it starts on the target, whatever the clip, so
+        // a pixel gets the same value however the drawing is cut up.
+        const int xw = std::max(0, spans::ceilCentre(std::clamp(xl, walkLeft, right)));
         xl = std::clamp(xl, left, right), xr = std::clamp(xr, left, right);
         // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
         const int x0 = std::max(area.x0, spans::ceilCentre(xl));
@@ -585,11 +616,11 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         if (x1 <= x0) continue;
         Pixel* d = dst.row(y) + x0;
         const int n = x1 - x0;
-        if (kind == ops::Tint::Varying) {
-            const float px = float(x0) + 0.5f, yc = float(y) + 0.5f;
+        const int skip = x0 - xw;
+        if (kind == ops::Tint::Varying)
             for (int k = 0; k < 4; ++k)
-                color[k] = pc[k](px, yc, c[0].x, c[0].y), dcolor[k] = pc[k].dx;
-        }
+                color[k] =
+                    ((c00[k] + int64_t(xw) * dcx[k] + int64_t(y) * dcy[k] + 0x8000) >> 16) + dcolor[k] * skip;
         if (!texture) {
             if (kind == ops::Tint::Varying) {
                 switch (blend) {
@@ -608,9 +639,9 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             }
             continue;
         }
-        const int64_t u32 = u00 + int64_t(x0) * du32 + int64_t(y) * duy;
-        const int64_t v32 = v00 + int64_t(x0) * dv32 + int64_t(y) * dvy;
-        w.u = (u32 + 0x8000) >> 16, w.v = (v32 + 0x8000) >> 16;
+        const int64_t u32 = u00 + int64_t(xw) * du32 + int64_t(y) * duy;
+        const int64_t v32 = v00 + int64_t(xw) * dv32 + int64_t(y) * dvy;
+        w.u = ((u32 + 0x8000) >> 16) + w.du * skip, w.v = ((v32 + 0x8000) >> 16) + w.dv * skip;
         // The walk is straight, so the pixels that need no clamping are one run: clamped pixels
         // before it and after it, the run itself on the fast path.
         int a = 0, b = n;
@@ -623,7 +654,12 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         if (a > 0) clampedRow(d, a, w, tint);
         spans::TexelWalk run = w;
         run.u += w.du * a, run.v += w.dv * a;
-        freeRow(d + a, b - a, run, tint);
+        int wide = 0;
+        if (wideRow) {
+            wide = wideRow(d + a, b - a, run, tint);
+            run.u += w.du * wide, run.v += w.dv * wide;
+        }
+        if (a + wide < b) freeRow(d + a + wide, b - a - wide, run, tint);
         if (b < n) {
             run.u = w.u + w.du * b, run.v = w.v + w.dv * b;
             clampedRow(d + b, n - b, run, tint);

@@ -29,11 +29,26 @@ template <class T> struct UninitializedAllocator : std::allocator<T> {
     }
 };
 
+/// A number no other image has had in this process; a copy gets a new one. Whoever changes an
+/// image's pixels after it was first drawn from renews it, so equal stamps mean equal pixels.
+struct Stamp {
+    uint64_t value = next();
+    Stamp() = default;
+    Stamp(const Stamp&) : value(next()) {}
+    Stamp& operator=(const Stamp&) {
+        value = next();
+        return *this;
+    }
+    void renew() { value = next(); }
+    static uint64_t next();
+};
+
 /// An image of premultiplied pixels, rows from the top.
 struct Image {
     int width = 0, height = 0;
     std::vector<Pixel, UninitializedAllocator<Pixel>> pixels;
     bool opaque = false; ///< every pixel has full alpha
+    Stamp stamp;
 
     Image() = default;
     Image(int w, int h, Pixel fill = 0);
@@ -77,11 +92,17 @@ struct Corner {
 /// and colours run linearly across it, as the first three corners set them. With a texture, each
 /// pixel takes the nearest texel (kept inside `texels`) times the colour, or, where the texture is
 /// drawn larger than its texels, the four nearest weighed bilinearly; without one, the colour.
+/// A pixel's values do not depend on the clip, so a polygon drawn in parts draws what it draws whole.
 void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, const Image* texture,
              const IRect& texels, Blend blend);
 
 /// Whether textures drawn larger than their texels are filtered bilinearly (on unless turned off,
 /// which benchmarks do to measure what filtering costs). Applies to later draws.
 void setFilterEnlarged(bool on);
+bool filterEnlarged();
+
+/// Whether spans use the CPU's eight-wide vector loops where it has them (on unless turned off,
+/// which tests do to check that both give the same pixels). Applies to later draws.
+void setWideLoops(bool on);
 
 } // namespace engine::raster

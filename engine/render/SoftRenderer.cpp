@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #if defined(__linux__)
@@ -83,6 +84,7 @@ void SoftRenderer::setScreenScale(float scale) {
     const bool onScreen = targetImage_ == screen_;
     ops_.clear();
     corners_.clear();
+    damage_.forget();
     screen_ = std::make_shared<raster::Image>(w, h);
     if (onScreen) targetImage_ = screen_;
     applyClip();
@@ -91,6 +93,7 @@ void SoftRenderer::setScreenScale(float scale) {
 void SoftRenderer::beginFrame(Color4B clearColor) {
     setRenderTarget(nullptr);
     flush();
+    screenDrawnThisFrame_ = false;
     drawCalls_ = 0;
     clips_.clear();
     screenClips_.clear();
@@ -99,8 +102,16 @@ void SoftRenderer::beginFrame(Color4B clearColor) {
 }
 
 void SoftRenderer::endFrame() {
+    setRenderTarget(nullptr);
     settleClear();
-    flush();
+    lastFrameTracked_ = redrawChangesOnly_ && !screenDrawnThisFrame_;
+    if (lastFrameTracked_) {
+        flushChanges();
+    } else {
+        flush();
+        redrawnTiles_ = screenTiles();
+    }
+    screenDrawnThisFrame_ = true;
 }
 
 void SoftRenderer::settleClear(const raster::IRect* cover) {
@@ -269,6 +280,13 @@ void SoftRenderer::drawOp(const Op& op, const raster::IRect& band) const {
 
 void SoftRenderer::flush() {
     if (ops_.empty()) return;
+    if (targetImage_ == screen_) {
+        // Drawn outside a frame's one go: what the tiles held is no longer known.
+        damage_.forget();
+        screenDrawnThisFrame_ = true;
+    } else {
+        targetImage_->stamp.renew();
+    }
     const raster::IRect all = targetBounds();
     const int bands = (all.y1 + kBandRows - 1) / kBandRows;
     if (workers_.threads() == 1 || bands < 2) {
@@ -280,6 +298,68 @@ void SoftRenderer::flush() {
             for (const Op& op : ops_)
                 if (op.box.y0 < band.y1 && op.box.y1 > band.y0) drawOp(op, band);
         });
+    }
+    ops_.clear();
+    corners_.clear();
+}
+
+int SoftRenderer::screenTiles() const {
+    constexpr int T = raster::TileDamage::TILE;
+    return ((screen_->width + T - 1) / T) * ((screen_->height + T - 1) / T);
+}
+
+uint64_t SoftRenderer::hashOf(const Op& op) const {
+    using raster::hashMix;
+    auto pair = [](int a, int b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); };
+    uint64_t h =
+        hashMix(0, uint64_t(op.kind) | uint64_t(op.blend) << 8 | uint64_t(op.mirrorX) << 16 |
+                       uint64_t(op.mirrorY) << 17 | uint64_t(op.corners) << 24 | uint64_t(op.color) << 32);
+    h = hashMix(h, pair(op.rect.x0, op.rect.y0));
+    h = hashMix(h, pair(op.rect.x1, op.rect.y1));
+    h = hashMix(h, pair(op.texels.x0, op.texels.y0));
+    h = hashMix(h, pair(op.texels.x1, op.texels.y1));
+    h = hashMix(h, pair(op.sx, op.sy));
+    h = hashMix(h, op.image ? op.image->stamp.value : 0);
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    for (uint32_t i = op.firstCorner; i < op.firstCorner + op.corners; ++i) {
+        const raster::Corner& c = corners_[i];
+        h = hashMix(h, uint64_t(bits(c.x)) << 32 | bits(c.y));
+        h = hashMix(h, uint64_t(bits(c.u)) << 32 | bits(c.v));
+        h = hashMix(h, c.color);
+    }
+    return h;
+}
+
+void SoftRenderer::flushChanges() {
+    raster::Image& screen = *screen_;
+    damage_.begin(screen.width, screen.height, raster::filterEnlarged() ? 1 : 0);
+    for (Op& op : ops_) {
+        op.hash = hashOf(op);
+        damage_.add(op.box, op.clip, op.hash);
+    }
+    damage_.finish();
+    redrawnTiles_ = damage_.dirtyTiles();
+    if (redrawnTiles_ > 0) {
+        auto drawRow = [&](int row) {
+            const raster::IRect* first = damage_.runsBegin(row);
+            const raster::IRect* last = damage_.runsEnd(row);
+            if (first == last) return;
+            const int y0 = first->y0, y1 = first->y1;
+            for (const Op& op : ops_) {
+                if (op.box.y0 >= y1 || op.box.y1 <= y0) continue;
+                for (const raster::IRect* run = first; run != last; ++run)
+                    if (op.box.x0 < run->x1 && op.box.x1 > run->x0) drawOp(op, *run);
+            }
+        };
+        if (workers_.threads() == 1)
+            for (int row = 0; row < damage_.tileRows(); ++row)
+                drawRow(row);
+        else
+            workers_.run(damage_.tileRows(), drawRow);
     }
     ops_.clear();
     corners_.clear();

@@ -4,6 +4,7 @@
 #include "engine/render/BandWorkers.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TileDamage.h"
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,10 @@ namespace engine {
 /// switch of render target, a read-back): the target is cut into bands of rows that several threads
 /// draw at once. Each pixel sees the same calls in the same order either way, so the picture does
 /// not depend on the number of threads.
+///
+/// The screen keeps its pixels from frame to frame, and a frame redraws only the tiles whose calls
+/// differ from the last frame's (the same calls draw the same pixels). A frame that draws the screen
+/// in more than one go (a render texture drawn in between, a read-back) draws all of it.
 class SoftRenderer : public Renderer {
   public:
     /// `threads` 0 picks one per core, at most four.
@@ -44,12 +49,22 @@ class SoftRenderer : public Renderer {
     float screenScale() const { return screenScale_; }
 
     int threads() const { return workers_.threads(); }
+
+    /// Whether frames redraw only what changed (on unless turned off, which tests and benchmarks do
+    /// to compare). Takes effect at the next frame.
+    void setRedrawChangesOnly(bool on) { redrawChangesOnly_ = on; }
+    /// Tiles redrawn by the last frame, and the tiles of the screen.
+    int redrawnTiles() const { return redrawnTiles_; }
+    int screenTiles() const;
     /// One thread per core this process may run on, at most four.
     static int defaultThreads();
 
   protected:
     /// The screen's pixels as last drawn.
     const raster::Image& screen() const { return *screen_; }
+    /// What the last frame redrew, when it redrew only what changed (false: all of the screen).
+    bool redrewChangesOnly() const { return lastFrameTracked_; }
+    const raster::TileDamage& damage() const { return damage_; }
 
   private:
     /// One recorded draw call, in target pixels.
@@ -65,6 +80,7 @@ class SoftRenderer : public Renderer {
         int sx = 0, sy = 0;   ///< a copy's first texel
         raster::Pixel color = 0;
         uint32_t firstCorner = 0;
+        uint64_t hash = 0;                          ///< stands for everything it draws from but its clip
         std::shared_ptr<const raster::Image> image; ///< held until drawn
     };
 
@@ -83,6 +99,9 @@ class SoftRenderer : public Renderer {
                        const raster::IRect& texels, raster::Blend blend);
     /// Draws what was recorded for the current target.
     void flush();
+    /// Draws the frame's calls on the screen, only in the tiles that changed.
+    void flushChanges();
+    uint64_t hashOf(const Op& op) const;
     void drawOp(const Op& op, const raster::IRect& band) const;
     /// Records the screen's clear colour, unless `cover` (target pixels) is about to replace every
     /// pixel of the screen anyway.
@@ -101,6 +120,11 @@ class SoftRenderer : public Renderer {
     std::vector<Op> ops_;
     std::vector<raster::Corner> corners_;
     BandWorkers workers_;
+    raster::TileDamage damage_;
+    bool redrawChangesOnly_ = true;
+    bool screenDrawnThisFrame_ = false; ///< the screen was drawn in an earlier go this frame
+    bool lastFrameTracked_ = false;
+    int redrawnTiles_ = 0;
 };
 
 } // namespace engine

@@ -254,6 +254,14 @@ TEST_F(HeadlessTest, ABusyPictureIsTheSameOnOneThreadAndOnSeveral) {
     }
 }
 
+TEST_F(HeadlessTest, ABusyPictureIsTheSameWithTheCpusWideLoopsOrWithout) {
+    const PixelImage wide = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
+    raster::setWideLoops(false);
+    const PixelImage narrow = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
+    raster::setWideLoops(true);
+    EXPECT_TRUE(wide.rgba == narrow.rgba);
+}
+
 TEST_F(HeadlessTest, ABusyPictureLooksAsSdlsSoftwareRendererDrawsIt) {
     // The two rasterize edges by slightly different rules, so only edge pixels may differ.
     const PixelImage ours = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 2));

@@ -1,0 +1,262 @@
+// Textured spans eight pixels at a time with AVX2, chosen at run time where the CPU has it: the
+// same sums as the four-wide loops, lane for lane, so the picture does not depend on the CPU.
+#include "engine/render/Spans.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PIPPALO_WIDE_SPANS 1
+#endif
+
+#if PIPPALO_WIDE_SPANS
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include <immintrin.h>
+#endif
+
+namespace engine::raster::spans {
+
+#if PIPPALO_WIDE_SPANS
+
+namespace {
+
+using ops::Mode;
+using ops::Tint;
+using ops::TintOf;
+using Oct = __m256i;
+
+#define PIPPALO_WIDE_INLINE inline __attribute__((always_inline, target("avx2")))
+
+/// 16-bit lanes x * f / 255, rounded (as ops::mulLanes).
+PIPPALO_WIDE_INLINE Oct mulLanes8(Oct x, Oct f) {
+    const Oct t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+PIPPALO_WIDE_INLINE Oct modulate8(Oct s, Oct factors) {
+    const Oct z = _mm256_setzero_si256();
+    return _mm256_packus_epi16(mulLanes8(_mm256_unpacklo_epi8(s, z), factors),
+                               mulLanes8(_mm256_unpackhi_epi8(s, z), factors));
+}
+
+PIPPALO_WIDE_INLINE bool allClear8(Oct s) {
+    return _mm256_testz_si256(s, s) != 0;
+}
+
+PIPPALO_WIDE_INLINE bool allOpaque8(Oct s) {
+    const Oct a = _mm256_set1_epi32(int(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, a), a)) == -1;
+}
+
+/// s over d, as ops::over4.
+PIPPALO_WIDE_INLINE Oct over8(Oct d, Oct s) {
+    const Oct z = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const Oct slo = _mm256_unpacklo_epi8(s, z), shi = _mm256_unpackhi_epi8(s, z);
+    const Oct alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+    const Oct ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+    const Oct dlo = mulLanes8(_mm256_unpacklo_epi8(d, z), _mm256_sub_epi16(full, alo));
+    const Oct dhi = mulLanes8(_mm256_unpackhi_epi8(d, z), _mm256_sub_epi16(full, ahi));
+    return _mm256_add_epi8(s, _mm256_packus_epi16(dlo, dhi));
+}
+
+/// Light added, the target keeping its alpha, as ops::add4.
+PIPPALO_WIDE_INLINE Oct add8(Oct d, Oct s) {
+    return _mm256_adds_epu8(d, _mm256_andnot_si256(_mm256_set1_epi32(int(0xFF000000u)), s));
+}
+
+/// Eight texels tinted and blended onto d; clear ones are skipped before they are tinted.
+template <Mode B, Tint T> PIPPALO_WIDE_INLINE void put8(Pixel* d, Oct s, Oct factors) {
+    if constexpr (B != Mode::Copy)
+        if (allClear8(s)) return;
+    if constexpr (T == Tint::Grey || T == Tint::Color) s = modulate8(s, factors);
+    Oct* at = reinterpret_cast<Oct*>(d);
+    if constexpr (B == Mode::Copy) {
+        _mm256_storeu_si256(at, s);
+    } else if constexpr (B == Mode::Over) {
+        if (allClear8(s)) return;
+        _mm256_storeu_si256(at, allOpaque8(s) ? s : over8(_mm256_loadu_si256(at), s));
+    } else {
+        if (allClear8(s)) return;
+        _mm256_storeu_si256(at, add8(_mm256_loadu_si256(at), s));
+    }
+}
+
+/// Texel coordinates inside the texels fit 32 bits and row numbers 16, as in the four-wide loop.
+template <Mode B, Tint T, Walk W>
+__attribute__((target("avx2"))) int wideRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
+    const size_t stride = size_t(w.tex->width);
+    if (stride >= 32768 || n < 8) return 0;
+    const Pixel* base = w.tex->pixels.data();
+    const Oct factors = _mm256_broadcastsi128_si256(tint.factors);
+    const Oct steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    Oct u8 = _mm256_add_epi32(_mm256_set1_epi32(int32_t(w.u)),
+                              _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(w.du))));
+    const Oct du8 = _mm256_set1_epi32(int32_t(w.du * 8));
+    int i = 0;
+    if constexpr (W == Walk::AlongRow) {
+        const int* row = reinterpret_cast<const int*>(base + size_t(w.v >> 16) * stride);
+        for (; i + 8 <= n; i += 8) {
+            put8<B, T>(d + i, _mm256_i32gather_epi32(row, _mm256_srli_epi32(u8, 16), 4), factors);
+            u8 = _mm256_add_epi32(u8, du8);
+        }
+    } else {
+        Oct v8 = _mm256_add_epi32(_mm256_set1_epi32(int32_t(w.v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(w.dv))));
+        const Oct dv8 = _mm256_set1_epi32(int32_t(w.dv * 8));
+        const Oct stride8 = _mm256_set1_epi32(int32_t(stride));
+        const int* texels = reinterpret_cast<const int*>(base);
+        for (; i + 8 <= n; i += 8) {
+            const Oct at = _mm256_add_epi32(_mm256_madd_epi16(_mm256_srli_epi32(v8, 16), stride8),
+                                            _mm256_srli_epi32(u8, 16));
+            put8<B, T>(d + i, _mm256_i32gather_epi32(texels, at, 4), factors);
+            u8 = _mm256_add_epi32(u8, du8), v8 = _mm256_add_epi32(v8, dv8);
+        }
+    }
+    return i;
+}
+
+/// The most texel columns one filtered span is weighed from in one go.
+constexpr int kMaxColumns = 1024;
+
+/// A texture drawn larger along one row of texels, filtered: the two rows are weighed down once per
+/// column into 16-bit channels, then each pixel weighs its two columns across, four pixels at a time.
+template <Mode B, Tint T>
+__attribute__((target("avx2"))) int wideFilteredRow(Pixel* d, int n, const TexelWalk& w, const TintOf& tint) {
+    if (n < 4) return 0;
+    const int64_t first = w.u - 0x8000, last = w.u + w.du * (n - 1) - 0x8000;
+    const int64_t x0 = std::min(first, last) >> 16, x1 = (std::max(first, last) >> 16) + 1;
+    if (x1 - x0 + 1 > kMaxColumns) return 0;
+    const size_t stride = size_t(w.tex->width);
+    const Pixel* upper = w.tex->pixels.data() + size_t((w.v - 0x8000) >> 16) * stride + size_t(x0);
+    const uint32_t fy = uint32_t((w.v - 0x8000) >> 8) & 255;
+    alignas(32) uint16_t down[(kMaxColumns + 2) * 4];
+    {
+        const __m128i z = _mm_setzero_si128();
+        const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
+        const int columns = int(x1 - x0) + 1;
+        // Two columns a step; an odd last column is read alone, never past the span's texels.
+        for (int c = 0; c < columns; c += 2) {
+            const bool two = c + 1 < columns;
+            auto load = [two](const Pixel* p) {
+                return two ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                           : _mm_cvtsi32_si128(int(*p));
+            };
+            const __m128i a = _mm_unpacklo_epi8(load(upper + c), z);
+            const __m128i b = _mm_unpacklo_epi8(load(upper + c + stride), z);
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(down + c * 4),
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wy0), _mm_mullo_epi16(b, wy1)), 8));
+        }
+    }
+    // Each pixel's (256 - fx, fx) as 16-bit halves of one word, spread to four lanes each.
+    const Oct spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0,
+                                        1, 2, 3, 2, 3, 2, 3, 2, 3);
+    const Oct pick = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);
+    const __m128i origin = _mm_set1_epi32(int32_t(x0)), half = _mm_set1_epi32(0x8000);
+    const __m128i full = _mm_set1_epi32(256), mask = _mm_set1_epi32(255);
+    __m128i u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(w.u)),
+                               _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(int32_t(w.du))));
+    const __m128i du4 = _mm_set1_epi32(int32_t(w.du * 4));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i su = _mm_sub_epi32(u4, half);
+        u4 = _mm_add_epi32(u4, du4);
+        const __m128i fx = _mm_and_si128(_mm_srai_epi32(su, 8), mask);
+        const __m128i col = _mm_sub_epi32(_mm_srai_epi32(su, 16), origin);
+        const __m128i weights = _mm_or_si128(_mm_sub_epi32(full, fx), _mm_slli_epi32(fx, 16));
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), col);
+        auto pair = [&](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + at[k] * 4));
+        };
+        const Oct w01 =
+            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(weights),
+                                                            _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)),
+                                spread);
+        const Oct w23 =
+            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(weights),
+                                                            _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)),
+                                spread);
+        const Oct a = _mm256_mullo_epi16(_mm256_setr_m128i(pair(0), pair(1)), w01);
+        const Oct b = _mm256_mullo_epi16(_mm256_setr_m128i(pair(2), pair(3)), w23);
+        const Oct sa = _mm256_srli_epi16(_mm256_add_epi16(a, _mm256_srli_si256(a, 8)), 8);
+        const Oct sb = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_si256(b, 8)), 8);
+        const __m128i q =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(sa, sb), pick));
+        if constexpr (B != Mode::Copy)
+            if (ops::allClear4(q)) continue;
+        ops::put4<B>(d + i, tint.apply4<T>(q));
+    }
+    return i;
+}
+
+template <Mode B, Walk W> WideRowFn wideFor(Tint kind) {
+    if constexpr (W == Walk::BilinearAlongRow) {
+        switch (kind) {
+        case Tint::None:
+            return &wideFilteredRow<B, Tint::None>;
+        case Tint::Grey:
+            return &wideFilteredRow<B, Tint::Grey>;
+        case Tint::Color:
+            return &wideFilteredRow<B, Tint::Color>;
+        default:
+            return nullptr;
+        }
+    }
+    switch (kind) {
+    case Tint::None:
+        return &wideRow<B, Tint::None, W>;
+    case Tint::Grey:
+        return &wideRow<B, Tint::Grey, W>;
+    case Tint::Color:
+        return &wideRow<B, Tint::Color, W>;
+    default:
+        return nullptr;
+    }
+}
+
+template <Mode B> WideRowFn wideFor(Tint kind, Walk walk) {
+    switch (walk) {
+    case Walk::Free:
+        return wideFor<B, Walk::Free>(kind);
+    case Walk::AlongRow:
+        return wideFor<B, Walk::AlongRow>(kind);
+    case Walk::BilinearAlongRow:
+        return wideFor<B, Walk::BilinearAlongRow>(kind);
+    default:
+        return nullptr;
+    }
+}
+
+bool cpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+} // namespace
+
+WideRowFn wideRowFor(Blend blend, Tint kind, Walk walk) {
+    if (!cpuHasAvx2()) return nullptr;
+    switch (blend) {
+    case Blend::Copy:
+        return wideFor<Mode::Copy>(kind, walk);
+    case Blend::Over:
+        return wideFor<Mode::Over>(kind, walk);
+    default:
+        return wideFor<Mode::Add>(kind, walk);
+    }
+}
+
+#else
+
+WideRowFn wideRowFor(Blend, ops::Tint, Walk) {
+    return nullptr;
+}
+
+#endif
+
+} // namespace engine::raster::spans
+
+#if PIPPALO_WIDE_SPANS
+#pragma GCC pop_options
+#endif
