@@ -475,14 +475,30 @@ void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int 
     }
 }
 
-void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
-             const IRect& texels, Blend blend) {
+namespace {
+
+/// Pixels drawn into: the target rectangle `bounds`, rows `stride` pixels apart from `first`.
+struct PixelsView {
+    Pixel* first;
+    size_t stride;
+    IRect bounds;
+    Pixel* at(int x, int y) const { return first + size_t(y - bounds.y0) * stride + size_t(x - bounds.x0); }
+};
+
+void drawPolygon(const PixelsView& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
+                 const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
     using spans::Plane;
     if (count < 3 || count > 8) return;
     for (int i = 0; i < count; ++i)
         if (!spans::usable(c[i].x) || !spans::usable(c[i].y) || !spans::usable(c[i].u) ||
             !spans::usable(c[i].v))
             return;
+    // The pixels drawn lie inside the outline when there is one, inside the corners otherwise.
+    const Corner* edge = outline ? outline : c;
+    const int edgeCorners = outline ? outlineCount : count;
+    if (edgeCorners < 3 || edgeCorners > 8) return;
+    for (int i = 0; i < edgeCorners; ++i)
+        if (!spans::usable(edge[i].x) || !spans::usable(edge[i].y)) return;
     const IRect tb = texture ? texels.intersect(spans::boundsOf(*texture)) : IRect{};
     if (texture && tb.empty()) return;
     const float det = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
@@ -513,9 +529,9 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
     // the corners' order, and those that run up), and each row meets one edge of each.
     spans::FixedEdge chains[2][8];
     int chainLength[2] = {0, 0};
-    float yMin = c[0].y, yMax = c[0].y;
-    for (int i = 0; i < count; ++i) {
-        Corner a = c[i], b = c[(i + 1) % count];
+    float yMin = edge[0].y, yMax = edge[0].y;
+    for (int i = 0; i < edgeCorners; ++i) {
+        Corner a = edge[i], b = edge[(i + 1) % edgeCorners];
         yMin = std::min(yMin, a.y), yMax = std::max(yMax, a.y);
         if (a.y == b.y) continue;
         const int chain = b.y < a.y ? 1 : 0;
@@ -531,12 +547,17 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
                                    spans::toFixed32(slope)};
     }
     const int edgeCount = chainLength[0] + chainLength[1];
-    const IRect area = clip.intersect(spans::boundsOf(dst));
+    const IRect area = clip.intersect(dst.bounds);
     if (area.empty() || edgeCount < 2) return;
     const int rowStart = std::max(area.y0, int(std::ceil(std::max(yMin, float(area.y0) - 1) - 0.5f)));
     const int rowEnd = std::min(area.y1, int(std::ceil(std::min(yMax, float(area.y1) + 1) - 0.5f)));
     const int64_t left = (int64_t(area.x0) - 1) << 32, right = (int64_t(area.x1) + 1) << 32;
-    const int64_t walkLeft = -(int64_t(1) << 32);
+    // Values along every span are stepped from the corners' left edge (or the target's), whatever
+    // the clip or the outline, so a pixel gets the same value however the drawing is cut up.
+    float cornersLeft = c[0].x;
+    for (int i = 1; i < count; ++i)
+        cornersLeft = std::min(cornersLeft, c[i].x);
+    const int xw = std::max(0, int(std::ceil(cornersLeft - 0.5f)));
 
     // Texel coordinates in 16.16 at each pixel centre: a base at pixel (0, 0) plus whole steps per
     // pixel and per row, kept in 32.32 so the row start carries no rounding.
@@ -606,15 +627,12 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         if (!met) continue;
         int64_t xl = std::min(x[0], x[1]), xr = std::max(x[0], x[1]);
         if (!(xl < xr)) continue;
-        // Values along a span are stepped from where it starts on the target, whatever the clip, so
-        // a pixel gets the same value however the drawing is cut up.
-        const int xw = std::max(0, spans::ceilCentre(std::clamp(xl, walkLeft, right)));
         xl = std::clamp(xl, left, right), xr = std::clamp(xr, left, right);
         // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
         const int x0 = std::max(area.x0, spans::ceilCentre(xl));
         const int x1 = std::min(area.x1, spans::ceilCentre(xr));
         if (x1 <= x0) continue;
-        Pixel* d = dst.row(y) + x0;
+        Pixel* d = dst.at(x0, y);
         const int n = x1 - x0;
         const int skip = x0 - xw;
         if (kind == ops::Tint::Varying)
@@ -665,6 +683,14 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             clampedRow(d + b, n - b, run, tint);
         }
     }
+}
+
+} // namespace
+
+void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
+             const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
+    drawPolygon(PixelsView{dst.pixels.data(), size_t(dst.width), spans::boundsOf(dst)}, clip, c, count,
+                texture, texels, blend, outline, outlineCount);
 }
 
 } // namespace engine::raster

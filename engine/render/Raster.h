@@ -93,8 +93,11 @@ struct Corner {
 /// pixel takes the nearest texel (kept inside `texels`) times the colour, or, where the texture is
 /// drawn larger than its texels, the four nearest weighed bilinearly; without one, the colour.
 /// A pixel's values do not depend on the clip, so a polygon drawn in parts draws what it draws whole.
+///
+/// An `outline` (a convex polygon of up to eight corners inside the first, positions only) limits
+/// the pixels drawn to those inside it; they take the values the corners give them.
 void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, const Image* texture,
-             const IRect& texels, Blend blend);
+             const IRect& texels, Blend blend, const Corner* outline = nullptr, int outlineCount = 0);
 
 /// Whether textures drawn larger than their texels are filtered bilinearly (on unless turned off,
 /// which benchmarks do to measure what filtering costs). Applies to later draws.

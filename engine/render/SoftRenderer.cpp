@@ -4,6 +4,7 @@
 #include "engine/render/SoftRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/TexelOutline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,28 @@ void placeQuad(raster::Corner (&q)[4], Size size, const AffineTransform& m, floa
 /// Rows per band: enough that a band's share of each call's set-up stays small, few enough that
 /// the threads can even out.
 constexpr int kBandRows = 64;
+
+/// Frames of at least so many texels are drawn inside the outline of their visible texels.
+constexpr int kOutlineTexels = 32 * 32;
+
+/// A texel outline placed where the quad `q` (whose corners carry their texel coordinates) puts
+/// its texels; the number of corners (0 when the quad's texels cannot be placed).
+int placeOutline(raster::Corner (&out)[8], const raster::TexelOutline& o, const raster::Corner (&q)[4]) {
+    if (o.count == 0) return 0;
+    // The affine map from texel coordinates to target pixels, through corners 0, 1 and 3.
+    const double du1 = q[1].u - q[0].u, dv1 = q[1].v - q[0].v, du3 = q[3].u - q[0].u, dv3 = q[3].v - q[0].v;
+    const double det = du1 * dv3 - du3 * dv1;
+    if (std::fabs(det) < 1e-9) return 0;
+    const double dx1 = q[1].x - q[0].x, dy1 = q[1].y - q[0].y, dx3 = q[3].x - q[0].x, dy3 = q[3].y - q[0].y;
+    const double xu = (dx1 * dv3 - dx3 * dv1) / det, xv = (dx3 * du1 - dx1 * du3) / det;
+    const double yu = (dy1 * dv3 - dy3 * dv1) / det, yv = (dy3 * du1 - dy1 * du3) / det;
+    for (int i = 0; i < o.count; ++i) {
+        const double u = o.u[i] - q[0].u, v = o.v[i] - q[0].v;
+        out[i] = raster::Corner{float(q[0].x + xu * u + xv * v), float(q[0].y + yu * u + yv * v), o.u[i],
+                                o.v[i], q[0].color};
+    }
+    return o.count;
+}
 
 } // namespace
 
@@ -149,11 +172,13 @@ void SoftRenderer::record(Op op) {
 
 void SoftRenderer::recordPolygon(const raster::Corner* c, int count,
                                  std::shared_ptr<const raster::Image> image, const raster::IRect& texels,
-                                 raster::Blend blend) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < count; ++i)
-        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x), y0 = std::min(y0, c[i].y),
-        y1 = std::max(y1, c[i].y);
+                                 raster::Blend blend, const raster::Corner* outline, int outlineCount) {
+    const raster::Corner* edge = outline ? outline : c;
+    const int edges = outline ? outlineCount : count;
+    float x0 = edge[0].x, x1 = edge[0].x, y0 = edge[0].y, y1 = edge[0].y;
+    for (int i = 1; i < edges; ++i)
+        x0 = std::min(x0, edge[i].x), x1 = std::max(x1, edge[i].x), y0 = std::min(y0, edge[i].y),
+        y1 = std::max(y1, edge[i].y);
     if (!(x1 - x0 < 1e6f && y1 - y0 < 1e6f)) return; // not finite, or far beyond any target
     auto [px0, px1] = centresIn(x0, x1);
     auto [py0, py1] = centresIn(y0, y1);
@@ -165,8 +190,10 @@ void SoftRenderer::recordPolygon(const raster::Corner* c, int count,
     op.texels = texels;
     op.image = std::move(image);
     op.corners = uint8_t(count);
+    op.outline = uint8_t(outline ? outlineCount : 0);
     op.firstCorner = uint32_t(corners_.size());
     corners_.insert(corners_.end(), c, c + count);
+    if (outline) corners_.insert(corners_.end(), outline, outline + outlineCount);
     record(std::move(op));
 }
 
@@ -217,7 +244,12 @@ void SoftRenderer::drawTexture(Texture& tex, const Rect& src, bool rotatedSource
     if (flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
     raster::Corner q[4];
     placeQuad(q, size, m, H, uv, tint);
-    recordPolygon(q, 4, std::move(img), texels, mode);
+    // Large frames drawn over what is below skip their clear texels around the visible ones.
+    raster::Corner outline[8];
+    int outlineCount = 0;
+    if (mode != raster::Blend::Copy && (texels.x1 - texels.x0) * (texels.y1 - texels.y0) >= kOutlineTexels)
+        outlineCount = placeOutline(outline, outlines_.get(*img, texels), q);
+    recordPolygon(q, 4, std::move(img), texels, mode, outlineCount ? outline : nullptr, outlineCount);
 }
 
 void SoftRenderer::drawSolidRect(Size size, const AffineTransform& placed, Color4B color, BlendMode blend) {
@@ -273,7 +305,8 @@ void SoftRenderer::drawOp(const Op& op, const raster::IRect& band) const {
         break;
     case Op::Kind::Polygon:
         raster::polygon(dst, clip, corners_.data() + op.firstCorner, op.corners, op.image.get(), op.texels,
-                        op.blend);
+                        op.blend, op.outline ? corners_.data() + op.firstCorner + op.corners : nullptr,
+                        op.outline);
         break;
     }
 }
@@ -325,7 +358,7 @@ uint64_t SoftRenderer::hashOf(const Op& op) const {
         std::memcpy(&b, &f, sizeof b);
         return b;
     };
-    for (uint32_t i = op.firstCorner; i < op.firstCorner + op.corners; ++i) {
+    for (uint32_t i = op.firstCorner; i < op.firstCorner + op.corners + op.outline; ++i) {
         const raster::Corner& c = corners_[i];
         h = hashMix(h, uint64_t(bits(c.x)) << 32 | bits(c.y));
         h = hashMix(h, uint64_t(bits(c.u)) << 32 | bits(c.v));

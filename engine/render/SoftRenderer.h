@@ -4,6 +4,7 @@
 #include "engine/render/BandWorkers.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TexelOutline.h"
 #include "engine/render/TileDamage.h"
 
 #include <memory>
@@ -73,6 +74,7 @@ class SoftRenderer : public Renderer {
         raster::Blend blend = raster::Blend::Over;
         bool mirrorX = false, mirrorY = false;
         uint8_t corners = 0;
+        uint8_t outline = 0;  ///< corners after the polygon's own that limit what it draws
         raster::IRect clip;   ///< the clip it was drawn under
         raster::IRect box;    ///< every pixel it may touch lies in here
         raster::IRect rect;   ///< a fill's rectangle, a copy's destination
@@ -96,7 +98,8 @@ class SoftRenderer : public Renderer {
     Op rectOp(Op::Kind kind, raster::Blend blend, const raster::IRect& r, raster::Pixel color, bool replaces);
     void record(Op op);
     void recordPolygon(const raster::Corner* corners, int count, std::shared_ptr<const raster::Image> image,
-                       const raster::IRect& texels, raster::Blend blend);
+                       const raster::IRect& texels, raster::Blend blend,
+                       const raster::Corner* outline = nullptr, int outlineCount = 0);
     /// Draws what was recorded for the current target.
     void flush();
     /// Draws the frame's calls on the screen, only in the tiles that changed.
@@ -121,6 +124,7 @@ class SoftRenderer : public Renderer {
     std::vector<raster::Corner> corners_;
     BandWorkers workers_;
     raster::TileDamage damage_;
+    raster::TexelOutlines outlines_;
     bool redrawChangesOnly_ = true;
     bool screenDrawnThisFrame_ = false; ///< the screen was drawn in an earlier go this frame
     bool lastFrameTracked_ = false;
