@@ -148,44 +148,40 @@ __attribute__((target("avx2"))) int wideFilteredRow(Pixel* d, int n, const Texel
                 _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wy0), _mm_mullo_epi16(b, wy1)), 8));
         }
     }
-    // Each pixel's (256 - fx, fx) as 16-bit halves of one word, spread to four lanes each.
-    const Oct spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0,
-                                        1, 2, 3, 2, 3, 2, 3, 2, 3);
-    const Oct pick = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);
-    const __m128i origin = _mm_set1_epi32(int32_t(x0)), half = _mm_set1_epi32(0x8000);
-    const __m128i full = _mm_set1_epi32(256), mask = _mm_set1_epi32(255);
+    // Eight pixels a step: each gathers its left and right columns (four 16-bit channels each) and
+    // weighs them across with its own fx, spread to its four lanes.
+    const Oct spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1, 0,
+                                        1, 8, 9, 8, 9, 8, 9, 8, 9);
+    const Oct full = _mm256_set1_epi16(256);
+    const __m128i origin = _mm_set1_epi32(int32_t(x0)), half = _mm_set1_epi32(0x8000),
+                  mask = _mm_set1_epi32(255);
+    const auto* left = reinterpret_cast<const long long*>(down);
+    const auto* right = reinterpret_cast<const long long*>(down + 4);
+    const Oct factors = _mm256_broadcastsi128_si256(tint.factors);
     __m128i u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(w.u)),
                                _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(int32_t(w.du))));
     const __m128i du4 = _mm_set1_epi32(int32_t(w.du * 4));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    auto four = [&]() {
         const __m128i su = _mm_sub_epi32(u4, half);
         u4 = _mm_add_epi32(u4, du4);
-        const __m128i fx = _mm_and_si128(_mm_srai_epi32(su, 8), mask);
         const __m128i col = _mm_sub_epi32(_mm_srai_epi32(su, 16), origin);
-        const __m128i weights = _mm_or_si128(_mm_sub_epi32(full, fx), _mm_slli_epi32(fx, 16));
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), col);
-        auto pair = [&](int k) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + at[k] * 4));
-        };
-        const Oct w01 =
-            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(weights),
-                                                            _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)),
-                                spread);
-        const Oct w23 =
-            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(weights),
-                                                            _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)),
-                                spread);
-        const Oct a = _mm256_mullo_epi16(_mm256_setr_m128i(pair(0), pair(1)), w01);
-        const Oct b = _mm256_mullo_epi16(_mm256_setr_m128i(pair(2), pair(3)), w23);
-        const Oct sa = _mm256_srli_epi16(_mm256_add_epi16(a, _mm256_srli_si256(a, 8)), 8);
-        const Oct sb = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_si256(b, 8)), 8);
-        const __m128i q =
-            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(sa, sb), pick));
-        if constexpr (B != Mode::Copy)
-            if (ops::allClear4(q)) continue;
-        ops::put4<B>(d + i, tint.apply4<T>(q));
+        const Oct fx =
+            _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(_mm_and_si128(_mm_srai_epi32(su, 8), mask)), spread);
+        const Oct l = _mm256_i32gather_epi64(left, col, 8), r = _mm256_i32gather_epi64(right, col, 8);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(l, _mm256_sub_epi16(full, fx)), _mm256_mullo_epi16(r, fx)),
+            8);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const Oct a = four(), b = four();
+        put8<B, T>(d + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8), factors);
+    }
+    if (i + 4 <= n) {
+        const Oct a = four();
+        const __m128i q = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(a, a), 0x08));
+        if (B == Mode::Copy || !ops::allClear4(q)) ops::put4<B>(d + i, tint.apply4<T>(q));
+        i += 4;
     }
     return i;
 }
