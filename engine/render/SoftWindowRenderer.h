@@ -1,16 +1,23 @@
-// A window drawn by the engine's own rasterizer and presented through one SDL streaming texture.
+// A window drawn by the engine's own rasterizer, its frames written straight into the window's
+// surface: only the parts that changed are copied and handed to the display.
 #pragma once
 
 #include "engine/render/SoftRenderer.h"
 #include "engine/render/WindowRenderer.h"
 
-struct SDL_Texture;
+#include <atomic>
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
 /// Draws at the window's pixel size (the letterbox's scale, at most twice the design size, so text
-/// and edges stay sharp), then hands the frame to SDL as one texture placed in the letterbox: SDL
-/// only copies it, which even its software renderer does cheaply.
+/// and edges stay sharp) and writes the frame into the window's surface in the letterbox. A frame
+/// that redrew only some tiles copies and shows only those; a new surface, a window shown again or
+/// uncovered, or a frame redrawn whole shows everything, bars included.
 class SoftWindowRenderer : public SoftRenderer, public WindowRenderer {
   public:
     /// The largest screen scale drawn; a larger window stretches the frame.
@@ -18,16 +25,31 @@ class SoftWindowRenderer : public SoftRenderer, public WindowRenderer {
 
     SoftWindowRenderer(Size design, const WindowOptions& options);
     ~SoftWindowRenderer() override;
-    bool ok() const { return window_ && output_; }
+    bool ok() const { return window_ != nullptr; }
     Renderer& renderer() override { return *this; }
     const char* kind() const override { return "engine"; }
     void beginFrame(Color4B clear) override;
     void endFrame() override;
 
+    /// Pixels of the window's surface handed to the display by the last frame (for tests and
+    /// benchmarks), and whether that frame showed all of it.
+    long shownPixels() const { return shownPixels_; }
+    bool shownWhole() const { return shownWhole_; }
+
   private:
-    SDL_Texture* frame_ = nullptr;
-    int frameW_ = 0, frameH_ = 0;
+    static int watchEvents(void* self, SDL_Event* event);
+    /// Writes the frame's pixels from (x0, y0) to (x1, y1) into the surface, the frame's top left
+    /// at (atX, atY).
+    void put(SDL_Surface* surface, int atX, int atY, int x0, int y0, int x1, int y1);
+
     Color4B clear_{0, 0, 0, 255};
+    SDL_Surface* lastSurface_ = nullptr;
+    int lastW_ = 0, lastH_ = 0, lastX_ = 0, lastY_ = 0;
+    std::atomic<bool> showWhole_{true}; ///< set when the window needs all of it shown again
+    std::vector<SDL_Rect> rects_;       ///< the parts of the surface shown
+    long shownPixels_ = 0;
+    bool shownWhole_ = false;
+    bool warned_ = false;
 };
 
 } // namespace engine

@@ -64,7 +64,10 @@ void WindowRenderer::closeWindow() {
 platform::Letterbox WindowRenderer::letterbox() const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    if (!output_ || SDL_GetRendererOutputSize(output_, &dw, &dh) != 0) dw = ww, dh = wh;
+    if (!output_ || SDL_GetRendererOutputSize(output_, &dw, &dh) != 0) {
+        dw = ww, dh = wh;
+        if (window_) SDL_GetWindowSizeInPixels(window_, &dw, &dh);
+    }
     return platform::Letterbox::fit(windowDesign_, ww, wh, dw, dh);
 }
 

@@ -44,7 +44,9 @@ class WindowRenderer {
 
     Size windowDesign_{640, 960};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* output_ = nullptr; ///< what presents the frame (its output size is the drawable)
+    /// What presents the frame (its output size is the drawable); none when frames are written to
+    /// the window's surface.
+    SDL_Renderer* output_ = nullptr;
 };
 
 /// Whether SDL can draw on a hardware renderer that is not a software rasteriser; `why` says what

@@ -183,6 +183,62 @@ INSTANTIATE_TEST_SUITE_P(
 // within the tolerance the headless renderer keeps against SDL's. Enlarged, every sprite would be
 // smoothed, which a downsampled screenshot cannot match texel for texel; a scaled window is compared
 // with smoothing off, which shows that everything lands where it should.
+/// Pixels of the window's surface that differ from the frame where it is placed, or from the
+/// clear colour in the bars; the frame must be drawn 1:1 and be opaque.
+int surfaceMismatches(WindowGame& w, engine::SoftWindowRenderer& window) {
+    SDL_Surface* s = SDL_GetWindowSurface(w.window());
+    if (!s || s->format->BytesPerPixel != 4) return -1;
+    const engine::PixelImage frame = window.readPixels();
+    const engine::Rect at = window.letterbox().pixelRect();
+    const int ox = int(std::lround(at.origin.x)), oy = int(std::lround(at.origin.y));
+    const engine::Color4B bar = engine::Director::getInstance()->getClearColor();
+    int differ = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p =
+                static_cast<const Uint32*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)];
+            Uint8 r, g, b;
+            SDL_GetRGB(p, s->format, &r, &g, &b);
+            const int fx = x - ox, fy = y - oy;
+            const bool inFrame = fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height;
+            const uint8_t* want =
+                inFrame ? &frame.rgba[(size_t(fy) * size_t(frame.width) + size_t(fx)) * 4] : nullptr;
+            const bool same =
+                want ? r == want[0] && g == want[1] && b == want[2] : r == bar.r && g == bar.g && b == bar.b;
+            differ += !same;
+        }
+    return differ;
+}
+
+// The engine writes into the window's surface only the tiles that changed; after the window was
+// uncovered or resized it writes all of it. Either way the window shows the frame.
+TEST(Window, TheEngineRendererKeepsTheWindowShowingEachFrame) {
+    WindowGame w(640, 960, 960, drawnBy(shell::RendererChoice::Engine));
+    auto* window = dynamic_cast<engine::SoftWindowRenderer*>(engine::Director::getInstance()->getRenderer());
+    ASSERT_TRUE(window);
+    agreeToTerms(w);
+    startGame(w);
+    int partial = 0;
+    for (int i = 0; i < 90; ++i) {
+        w.frames(1);
+        partial += !window->shownWhole() && window->shownPixels() > 0;
+    }
+    EXPECT_GT(partial, 45) << "a game in play shows the parts that changed";
+    EXPECT_EQ(surfaceMismatches(w, *window), 0);
+
+    w.windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    w.frames(1);
+    EXPECT_TRUE(window->shownWhole()) << "an uncovered window is shown whole";
+    EXPECT_EQ(surfaceMismatches(w, *window), 0);
+
+    // Wider: bars left and right, the frame still 1:1.
+    SDL_SetWindowSize(w.window(), 1000, 960);
+    w.frames(3);
+    for (int i = 0; i < 30; ++i)
+        w.frames(1);
+    EXPECT_EQ(surfaceMismatches(w, *window), 0);
+}
+
 TEST(Window, TheEngineRendererShowsTheHeadlessPictureAtEveryScale) {
     for (const WindowSize& size :
          {WindowSize{"DesignSize", 640, 960}, WindowSize{"OneAndAHalf", 960, 1440},
