@@ -4,6 +4,7 @@
 //   bench_ui [--rounds N] [--frames N]
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftRenderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -122,7 +123,11 @@ int main(int argc, char** argv) {
     Director* d = Director::getInstance();
     d->reset();
     d->setWinSize(Size(640, 960));
-    d->setRenderer(createOffscreenRenderer(Size(640, 960)));
+    // Every frame is drawn whole: the frames measured here change nothing, and redrawing only what
+    // changed would draw nothing at all.
+    auto renderer = std::make_unique<SoftRenderer>(Size(640, 960));
+    renderer->setRedrawChangesOnly(false);
+    d->setRenderer(std::move(renderer));
     addFrame("icon.png", 48, 48, Color4B(250, 180, 40, 230));
     addFrame("btn.png", 120, 48, Color4B(90, 200, 70, 230));
 
