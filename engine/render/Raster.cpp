@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -475,18 +474,8 @@ void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int 
     }
 }
 
-namespace {
-
-/// Pixels drawn into: the target rectangle `bounds`, rows `stride` pixels apart from `first`.
-struct PixelsView {
-    Pixel* first;
-    size_t stride;
-    IRect bounds;
-    Pixel* at(int x, int y) const { return first + size_t(y - bounds.y0) * stride + size_t(x - bounds.x0); }
-};
-
-void drawPolygon(const PixelsView& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
-                 const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
+void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
+             const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
     using spans::Plane;
     if (count < 3 || count > 8) return;
     for (int i = 0; i < count; ++i)
@@ -547,7 +536,7 @@ void drawPolygon(const PixelsView& dst, const IRect& clip, const Corner* c, int 
                                    spans::toFixed32(slope)};
     }
     const int edgeCount = chainLength[0] + chainLength[1];
-    const IRect area = clip.intersect(dst.bounds);
+    const IRect area = clip.intersect(spans::boundsOf(dst));
     if (area.empty() || edgeCount < 2) return;
     const int rowStart = std::max(area.y0, int(std::ceil(std::max(yMin, float(area.y0) - 1) - 0.5f)));
     const int rowEnd = std::min(area.y1, int(std::ceil(std::min(yMax, float(area.y1) + 1) - 0.5f)));
@@ -632,7 +621,7 @@ void drawPolygon(const PixelsView& dst, const IRect& clip, const Corner* c, int 
         const int x0 = std::max(area.x0, spans::ceilCentre(xl));
         const int x1 = std::min(area.x1, spans::ceilCentre(xr));
         if (x1 <= x0) continue;
-        Pixel* d = dst.at(x0, y);
+        Pixel* d = dst.row(y) + x0;
         const int n = x1 - x0;
         const int skip = x0 - xw;
         if (kind == ops::Tint::Varying)
@@ -683,14 +672,6 @@ void drawPolygon(const PixelsView& dst, const IRect& clip, const Corner* c, int 
             clampedRow(d + b, n - b, run, tint);
         }
     }
-}
-
-} // namespace
-
-void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
-             const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
-    drawPolygon(PixelsView{dst.pixels.data(), size_t(dst.width), spans::boundsOf(dst)}, clip, c, count,
-                texture, texels, blend, outline, outlineCount);
 }
 
 } // namespace engine::raster
