@@ -658,18 +658,19 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             clampedRow(d, n, w, tint);
             continue;
         }
+        // The walk is moved along in place (a copy of it would cost more than the shortest runs).
+        const int64_t u = w.u, v = w.v;
         if (a > 0) clampedRow(d, a, w, tint);
-        spans::TexelWalk run = w;
-        run.u += w.du * a, run.v += w.dv * a;
+        w.u = u + w.du * a, w.v = v + w.dv * a;
         int wide = 0;
         if (wideRow) {
-            wide = wideRow(d + a, b - a, run, tint);
-            run.u += w.du * wide, run.v += w.dv * wide;
+            wide = wideRow(d + a, b - a, w, tint);
+            w.u += w.du * wide, w.v += w.dv * wide;
         }
-        if (a + wide < b) freeRow(d + a + wide, b - a - wide, run, tint);
+        if (a + wide < b) freeRow(d + a + wide, b - a - wide, w, tint);
         if (b < n) {
-            run.u = w.u + w.du * b, run.v = w.v + w.dv * b;
-            clampedRow(d + b, n - b, run, tint);
+            w.u = u + w.du * b, w.v = v + w.dv * b;
+            clampedRow(d + b, n - b, w, tint);
         }
     }
 }

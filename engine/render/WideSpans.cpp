@@ -3,6 +3,7 @@
 #include "engine/render/Spans.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define PIPPALO_WIDE_SPANS 1
@@ -64,9 +65,10 @@ PIPPALO_WIDE_INLINE Oct add8(Oct d, Oct s) {
     return _mm256_adds_epu8(d, _mm256_andnot_si256(_mm256_set1_epi32(int(0xFF000000u)), s));
 }
 
-/// Eight texels tinted and blended onto d; clear ones are skipped before they are tinted.
+/// Eight texels tinted and blended onto d. Drawn over, clear ones are skipped before they are
+/// tinted; added, they are added as they come, since a test would cost more than adding nothing.
 template <Mode B, Tint T> PIPPALO_WIDE_INLINE void put8(Pixel* d, Oct s, Oct factors) {
-    if constexpr (B != Mode::Copy)
+    if constexpr (B == Mode::Over)
         if (allClear8(s)) return;
     if constexpr (T == Tint::Grey || T == Tint::Color) s = modulate8(s, factors);
     Oct* at = reinterpret_cast<Oct*>(d);
@@ -76,7 +78,6 @@ template <Mode B, Tint T> PIPPALO_WIDE_INLINE void put8(Pixel* d, Oct s, Oct fac
         if (allClear8(s)) return;
         _mm256_storeu_si256(at, allOpaque8(s) ? s : over8(_mm256_loadu_si256(at), s));
     } else {
-        if (allClear8(s)) return;
         _mm256_storeu_si256(at, add8(_mm256_loadu_si256(at), s));
     }
 }
@@ -94,7 +95,30 @@ __attribute__((target("avx2"))) int wideRow(Pixel* d, int n, const TexelWalk& w,
     const Oct du8 = _mm256_set1_epi32(int32_t(w.du * 8));
     int i = 0;
     if constexpr (W == Walk::AlongRow) {
-        const int* row = reinterpret_cast<const int*>(base + size_t(w.v >> 16) * stride);
+        const size_t rowAt = size_t(w.v >> 16) * stride;
+        const int* row = reinterpret_cast<const int*>(base + rowAt);
+        // Where eight pixels take their texels from at most sixteen in a row that can be read
+        // whole, two loads and two permutes pick them, far cheaper than a gather.
+        const int64_t uLast = w.u + w.du * (n - 1);
+        const size_t farthest = size_t(std::max(w.u, uLast) >> 16);
+        if (std::abs(w.du) * 7 < (int64_t(15) << 16) && rowAt + farthest + 16 <= w.tex->pixels.size()) {
+            const Oct seven = _mm256_set1_epi32(7);
+            int64_t u = w.u;
+            const int64_t du7 = w.du * 7;
+            for (; i + 8 <= n; i += 8) {
+                const int lo = int(std::min(u, u + du7) >> 16);
+                const Oct at = _mm256_sub_epi32(_mm256_srli_epi32(u8, 16), _mm256_set1_epi32(lo));
+                const Oct a = _mm256_loadu_si256(reinterpret_cast<const Oct*>(row + lo));
+                const Oct b = _mm256_loadu_si256(reinterpret_cast<const Oct*>(row + lo + 8));
+                put8<B, T>(d + i,
+                           _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, at),
+                                              _mm256_permutevar8x32_epi32(b, at),
+                                              _mm256_cmpgt_epi32(at, seven)),
+                           factors);
+                u8 = _mm256_add_epi32(u8, du8), u += w.du * 8;
+            }
+            return i;
+        }
         for (; i + 8 <= n; i += 8) {
             put8<B, T>(d + i, _mm256_i32gather_epi32(row, _mm256_srli_epi32(u8, 16), 4), factors);
             u8 = _mm256_add_epi32(u8, du8);
@@ -129,13 +153,26 @@ __attribute__((target("avx2"))) int wideFilteredRow(Pixel* d, int n, const Texel
     const size_t stride = size_t(w.tex->width);
     const Pixel* upper = w.tex->pixels.data() + size_t((w.v - 0x8000) >> 16) * stride + size_t(x0);
     const uint32_t fy = uint32_t((w.v - 0x8000) >> 8) & 255;
-    alignas(32) uint16_t down[(kMaxColumns + 2) * 4];
+    // Room past the last column for the eight-column windows read below.
+    alignas(32) uint16_t down[(kMaxColumns + 8) * 4];
     {
         const __m128i z = _mm_setzero_si128();
         const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
         const int columns = int(x1 - x0) + 1;
-        // Two columns a step; an odd last column is read alone, never past the span's texels.
-        for (int c = 0; c < columns; c += 2) {
+        // Four columns a step, then two; an odd last column is read alone, never past the span's
+        // texels.
+        const Oct wy0x = _mm256_set1_epi16(short(256 - fy)), wy1x = _mm256_set1_epi16(short(fy));
+        int c = 0;
+        for (; c + 4 <= columns; c += 4) {
+            const Oct a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + c)));
+            const Oct b =
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + c + stride)));
+            _mm256_store_si256(
+                reinterpret_cast<Oct*>(down + c * 4),
+                _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wy0x), _mm256_mullo_epi16(b, wy1x)),
+                                  8));
+        }
+        for (; c < columns; c += 2) {
             const bool two = c + 1 < columns;
             auto load = [two](const Pixel* p) {
                 return two ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
@@ -173,6 +210,41 @@ __attribute__((target("avx2"))) int wideFilteredRow(Pixel* d, int n, const Texel
             8);
     };
     int i = 0;
+    // Where four pixels take their columns from a window of eight (a texel covers at least three
+    // fifths of a pixel), the window's two loads and permutes pick them, far cheaper than gathers.
+    if (std::abs(w.du) * 3 < (int64_t(5) << 16)) {
+        const Oct seven = _mm256_set1_epi32(7), two = _mm256_set1_epi32(2),
+                  pairs = _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1);
+        int64_t su = w.u - 0x8000;
+        const int64_t du3 = w.du * 3;
+        auto fourInWindow = [&]() {
+            const int lo = int((std::min(su, su + du3) >> 16) - x0);
+            const __m128i s4 = _mm_sub_epi32(u4, half);
+            u4 = _mm_add_epi32(u4, du4), su += w.du * 4;
+            const __m128i col = _mm_sub_epi32(_mm_srai_epi32(s4, 16), _mm_set1_epi32(int32_t(x0) + lo));
+            const Oct fx = _mm256_shuffle_epi8(
+                _mm256_cvtepu32_epi64(_mm_and_si128(_mm_srai_epi32(s4, 8), mask)), spread);
+            // Each pixel's column as the pair of 32-bit words that hold its four channels.
+            const Oct wide = _mm256_slli_epi32(_mm256_cvtepu32_epi64(col), 1);
+            const Oct at = _mm256_add_epi32(_mm256_or_si256(wide, _mm256_slli_epi64(wide, 32)), pairs);
+            const Oct atRight = _mm256_add_epi32(at, two);
+            const Oct* window = reinterpret_cast<const Oct*>(down + size_t(lo) * 4);
+            const Oct a = _mm256_loadu_si256(window), b = _mm256_loadu_si256(window + 1);
+            const Oct l =
+                _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, at), _mm256_permutevar8x32_epi32(b, at),
+                                   _mm256_cmpgt_epi32(at, seven));
+            const Oct r = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, atRight),
+                                             _mm256_permutevar8x32_epi32(b, atRight),
+                                             _mm256_cmpgt_epi32(atRight, seven));
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(l, _mm256_sub_epi16(full, fx)),
+                                                      _mm256_mullo_epi16(r, fx)),
+                                     8);
+        };
+        for (; i + 8 <= n; i += 8) {
+            const Oct a = fourInWindow(), b = fourInWindow();
+            put8<B, T>(d + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8), factors);
+        }
+    }
     for (; i + 8 <= n; i += 8) {
         const Oct a = four(), b = four();
         put8<B, T>(d + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8), factors);

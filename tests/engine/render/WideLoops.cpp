@@ -1,0 +1,82 @@
+// Sprites scaled along the screen's axes draw the same pixels with the CPU's eight-wide loops as
+// with the four-wide ones, at the scales where the wide loops read a window of texels instead of
+// gathering them, at the scales past it, mirrored, and at the far corner of their atlas.
+#include "engine/render/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using namespace engine::raster;
+
+namespace wide_loops_test {
+
+/// Texels of every alpha and colour, premultiplied, none repeating along a row.
+Image noise(int w, int h) {
+    Image img(w, h, 0);
+    uint32_t seed = 12345;
+    for (Pixel& p : img.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t a = (seed >> 24) % 4 == 0 ? 0 : (seed >> 24);
+        auto ch = [&](int shift) { return std::min(a, (seed >> shift) & 255); };
+        p = a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
+    }
+    return img;
+}
+
+/// A frame of `tex` drawn upright at (x, y), `scaleX` by `scaleY` (negative: mirrored).
+void drawScaled(Image& dst, const Image& tex, const IRect& frame, float x, float y, float scaleX,
+                float scaleY, Pixel tint, Blend blend) {
+    const float w = float(frame.x1 - frame.x0) * std::abs(scaleX),
+                h = float(frame.y1 - frame.y0) * std::abs(scaleY);
+    float u0 = float(frame.x0), u1 = float(frame.x1), v0 = float(frame.y0), v1 = float(frame.y1);
+    if (scaleX < 0) std::swap(u0, u1);
+    if (scaleY < 0) std::swap(v0, v1);
+    const Corner c[4] = {{x, y, u0, v0, tint},
+                         {x + w, y, u1, v0, tint},
+                         {x + w, y + h, u1, v1, tint},
+                         {x, y + h, u0, v1, tint}};
+    polygon(dst, IRect{0, 0, dst.width, dst.height}, c, 4, &tex, frame, blend);
+}
+
+} // namespace wide_loops_test
+
+using namespace wide_loops_test;
+
+TEST(WideLoops, ScaledSpritesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
+    const Image tex = noise(64, 40);
+    // A frame inside the atlas, and one at its right and bottom edges, whose last row ends the pixels.
+    const IRect frames[] = {{5, 3, 45, 30}, {24, 10, 64, 40}};
+    // Shrunk (nearest texels) up to twice and past it, and enlarged (filtered) up to three times.
+    const float scales[] = {0.45f, 0.47f, 0.5f, 0.6f, 0.75f, 0.9f, 1.f, 1.25f, 1.6f, 1.67f, 2.f, 3.f};
+    const struct {
+        Pixel tint;
+        Blend blend;
+    } looks[] = {{0xFFFFFFFFu, Blend::Over},
+                 {0xB4B4B4B4u, Blend::Over},
+                 {0xC8C8C8C8u, Blend::Add},
+                 {0xFF80C0FFu, Blend::Copy}};
+    for (const IRect& frame : frames)
+        for (float scale : scales)
+            for (float sign : {1.f, -1.f})
+                for (const auto& look : looks) {
+                    Image wide(200, 160, 0xFF203040u), narrow = wide;
+                    for (bool on : {true, false}) {
+                        setWideLoops(on);
+                        Image& dst = on ? wide : narrow;
+                        drawScaled(dst, tex, frame, 3.3f, 2.6f, sign * scale, 1.f, look.tint, look.blend);
+                        drawScaled(dst, tex, frame, 7.5f, 5.25f, sign * scale, scale * 0.9f, look.tint,
+                                   look.blend);
+                        // Shrunk across and enlarged down: filtered, with more than a texel a pixel.
+                        drawScaled(dst, tex, frame, 1.5f, 40.5f, sign * scale, 3.f, look.tint, look.blend);
+                    }
+                    setWideLoops(true);
+                    int differ = 0;
+                    for (size_t i = 0; i < wide.pixels.size(); ++i)
+                        differ += wide.pixels[i] != narrow.pixels[i];
+                    EXPECT_EQ(differ, 0) << "frame at " << frame.x0 << "," << frame.y0 << ", scale "
+                                         << sign * scale << ", tint " << std::hex << look.tint;
+                }
+}
