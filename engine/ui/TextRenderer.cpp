@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::ui {
 
 // --- UTF-8 ---
@@ -364,18 +368,27 @@ std::vector<float> dilate(const std::vector<float>& src, int w, int h, float rad
             float wgt = std::clamp(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.f, 1.f);
             if (wgt > 0) taps.push_back({dx, dy, wgt});
         }
+    // Each pixel takes the most of its taps' weighed coverage. Tap by tap, a row at a time, the
+    // loop runs straight along the rows, several pixels to an instruction.
     std::vector<float> out(src.size(), 0.f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float best = 0;
-            for (const Tap& t : taps) {
-                int sx = x + t.dx, sy = y + t.dy;
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                best = std::max(best, src[size_t(sy) * w + sx] * t.weight);
-                if (best >= 1) break;
+    for (const Tap& t : taps) {
+        const int x0 = std::max(0, -t.dx), x1 = std::min(w, w - t.dx);
+        for (int y = std::max(0, -t.dy); y < std::min(h, h - t.dy); ++y) {
+            float* __restrict o = out.data() + size_t(y) * w;
+            const float* __restrict s = src.data() + size_t(y + t.dy) * w + t.dx;
+            int x = x0;
+#if defined(__SSE2__)
+            const __m128 weight = _mm_set1_ps(t.weight);
+            for (; x + 4 <= x1; x += 4)
+                _mm_storeu_ps(o + x,
+                              _mm_max_ps(_mm_mul_ps(_mm_loadu_ps(s + x), weight), _mm_loadu_ps(o + x)));
+#endif
+            for (; x < x1; ++x) {
+                const float v = s[x] * t.weight;
+                o[x] = o[x] < v ? v : o[x];
             }
-            out[size_t(y) * w + x] = best;
         }
+    }
     return out;
 }
 
