@@ -79,10 +79,11 @@ PIPPALO_PIXEL_INLINE Factors factorsOf(Pixel m) {
     return _mm_setr_epi16(c(0), c(8), c(16), c(24), c(0), c(8), c(16), c(24));
 }
 
-/// 16-bit lanes x * f / 255, rounded.
+/// 16-bit lanes x * f / 255, rounded: with t = x * f + 128, (t + (t >> 8)) >> 8, which for every
+/// 16-bit t is the high half of t * 257.
 PIPPALO_PIXEL_INLINE __m128i mulLanes(__m128i x, __m128i f) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 PIPPALO_PIXEL_INLINE Quad modulate4(Quad s, Factors m) {

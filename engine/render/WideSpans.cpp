@@ -31,7 +31,7 @@ using Oct = __m256i;
 /// 16-bit lanes x * f / 255, rounded (as ops::mulLanes).
 PIPPALO_WIDE_INLINE Oct mulLanes8(Oct x, Oct f) {
     const Oct t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 PIPPALO_WIDE_INLINE Oct modulate8(Oct s, Oct factors) {
@@ -49,14 +49,17 @@ PIPPALO_WIDE_INLINE bool allOpaque8(Oct s) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, a), a)) == -1;
 }
 
-/// s over d, as ops::over4.
+/// s over d, as ops::over4. Each channel of d is weighed by 255 minus its pixel's alpha in s, which
+/// one byte shuffle of s's complement spreads to the channels' 16-bit lanes.
 PIPPALO_WIDE_INLINE Oct over8(Oct d, Oct s) {
-    const Oct z = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
-    const Oct slo = _mm256_unpacklo_epi8(s, z), shi = _mm256_unpackhi_epi8(s, z);
-    const Oct alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-    const Oct ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-    const Oct dlo = mulLanes8(_mm256_unpacklo_epi8(d, z), _mm256_sub_epi16(full, alo));
-    const Oct dhi = mulLanes8(_mm256_unpackhi_epi8(d, z), _mm256_sub_epi16(full, ahi));
+    const Oct z = _mm256_setzero_si256();
+    const Oct lowPixels = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
+                                           -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const Oct highPixels = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                            11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const Oct clear = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+    const Oct dlo = mulLanes8(_mm256_unpacklo_epi8(d, z), _mm256_shuffle_epi8(clear, lowPixels));
+    const Oct dhi = mulLanes8(_mm256_unpackhi_epi8(d, z), _mm256_shuffle_epi8(clear, highPixels));
     return _mm256_add_epi8(s, _mm256_packus_epi16(dlo, dhi));
 }
 
