@@ -61,8 +61,10 @@ void fillRow(Pixel* d, int n, Pixel c, Blend blend) {
     }
 }
 
-/// n texels from s, stepping by `step` (1 or -1), onto d.
-template <Mode B, Tint T> void copyRow(Pixel* d, const Pixel* s, int n, int step, const TintOf& tint) {
+/// n texels from s, stepping by `step` (1 or -1), onto d; unmirrored, the first of them by `wide`
+/// where there is one.
+template <Mode B, Tint T>
+void copyRow(Pixel* d, const Pixel* s, int n, int step, const TintOf& tint, WideCopyFn wide) {
     if constexpr (B == Mode::Copy && T == Tint::None) {
         if (step == 1) {
             std::memcpy(d, s, size_t(n) * sizeof(Pixel));
@@ -71,6 +73,7 @@ template <Mode B, Tint T> void copyRow(Pixel* d, const Pixel* s, int n, int step
     }
     int i = 0;
     if (step == 1) {
+        if (wide) i = wide(d, s, n, tint);
         for (; i + 4 <= n; i += 4)
             ops::put4<B>(d + i, tint.apply4<T>(ops::load4(s + i)));
     } else {
@@ -83,26 +86,26 @@ template <Mode B, Tint T> void copyRow(Pixel* d, const Pixel* s, int n, int step
 
 template <Mode B, Tint T>
 void copyRows(Image& dst, const IRect& r, const Image& src, int sx, int sy, const IRect& at, bool mx, bool my,
-              const TintOf& tint) {
+              const TintOf& tint, WideCopyFn wide) {
     for (int y = r.y0; y < r.y1; ++y) {
         int ty = my ? sy + (at.y1 - 1 - y) : sy + (y - at.y0);
         int tx = mx ? sx + (at.x1 - 1 - r.x0) : sx + (r.x0 - at.x0);
-        copyRow<B, T>(dst.row(y) + r.x0, src.row(ty) + tx, r.x1 - r.x0, mx ? -1 : 1, tint);
+        copyRow<B, T>(dst.row(y) + r.x0, src.row(ty) + tx, r.x1 - r.x0, mx ? -1 : 1, tint, wide);
     }
 }
 
 template <Mode B>
 void copyRows(Tint kind, Image& dst, const IRect& r, const Image& src, int sx, int sy, const IRect& at,
-              bool mx, bool my, const TintOf& tint) {
+              bool mx, bool my, const TintOf& tint, WideCopyFn wide) {
     switch (kind) {
     case Tint::None:
-        copyRows<B, Tint::None>(dst, r, src, sx, sy, at, mx, my, tint);
+        copyRows<B, Tint::None>(dst, r, src, sx, sy, at, mx, my, tint, wide);
         break;
     case Tint::Grey:
-        copyRows<B, Tint::Grey>(dst, r, src, sx, sy, at, mx, my, tint);
+        copyRows<B, Tint::Grey>(dst, r, src, sx, sy, at, mx, my, tint, wide);
         break;
     default:
-        copyRows<B, Tint::Color>(dst, r, src, sx, sy, at, mx, my, tint);
+        copyRows<B, Tint::Color>(dst, r, src, sx, sy, at, mx, my, tint, wide);
         break;
     }
 }
@@ -461,15 +464,16 @@ void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int 
     if (blend == Blend::Over && src.opaque && (tint >> 24) == 255) blend = Blend::Copy;
     const ops::TintOf t(tint);
     const ops::Tint kind = ops::tintKind(tint);
+    const spans::WideCopyFn wide = g_wideLoops ? spans::wideCopyFor(blend, kind) : nullptr;
     switch (blend) {
     case Blend::Copy:
-        spans::copyRows<Blend::Copy>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t);
+        spans::copyRows<Blend::Copy>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t, wide);
         break;
     case Blend::Over:
-        spans::copyRows<Blend::Over>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t);
+        spans::copyRows<Blend::Over>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t, wide);
         break;
     case Blend::Add:
-        spans::copyRows<Blend::Add>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t);
+        spans::copyRows<Blend::Add>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t, wide);
         break;
     }
 }

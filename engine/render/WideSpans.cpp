@@ -142,6 +142,29 @@ __attribute__((target("avx2"))) int wideRow(Pixel* d, int n, const TexelWalk& w,
     return i;
 }
 
+/// A row of texels copied one to one, eight at a time.
+template <Mode B, Tint T>
+__attribute__((target("avx2"))) int wideCopy(Pixel* d, const Pixel* s, int n, const TintOf& tint) {
+    const Oct factors = _mm256_broadcastsi128_si256(tint.factors);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        put8<B, T>(d + i, _mm256_loadu_si256(reinterpret_cast<const Oct*>(s + i)), factors);
+    return i;
+}
+
+template <Mode B> WideCopyFn wideCopyFor(Tint kind) {
+    switch (kind) {
+    case Tint::None:
+        return &wideCopy<B, Tint::None>;
+    case Tint::Grey:
+        return &wideCopy<B, Tint::Grey>;
+    case Tint::Color:
+        return &wideCopy<B, Tint::Color>;
+    default:
+        return nullptr;
+    }
+}
+
 /// The most texel columns one filtered span is weighed from in one go.
 constexpr int kMaxColumns = 1024;
 
@@ -306,6 +329,18 @@ bool cpuHasAvx2() {
 
 } // namespace
 
+WideCopyFn wideCopyFor(Blend blend, Tint kind) {
+    if (!cpuHasAvx2()) return nullptr;
+    switch (blend) {
+    case Blend::Copy:
+        return wideCopyFor<Mode::Copy>(kind);
+    case Blend::Over:
+        return wideCopyFor<Mode::Over>(kind);
+    default:
+        return wideCopyFor<Mode::Add>(kind);
+    }
+}
+
 WideRowFn wideRowFor(Blend blend, Tint kind, Walk walk) {
     if (!cpuHasAvx2()) return nullptr;
     switch (blend) {
@@ -319,6 +354,10 @@ WideRowFn wideRowFor(Blend blend, Tint kind, Walk walk) {
 }
 
 #else
+
+WideCopyFn wideCopyFor(Blend, ops::Tint) {
+    return nullptr;
+}
 
 WideRowFn wideRowFor(Blend, ops::Tint, Walk) {
     return nullptr;

@@ -80,3 +80,24 @@ TEST(WideLoops, ScaledSpritesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
                                          << sign * scale << ", tint " << std::hex << look.tint;
                 }
 }
+
+TEST(WideLoops, RowCopiesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
+    const Image tex = noise(64, 40);
+    const Pixel tints[] = {0xFFFFFFFFu, 0xB4B4B4B4u, 0xFF80C0FFu};
+    for (Blend blend : {Blend::Over, Blend::Add, Blend::Copy})
+        for (Pixel tint : tints)
+            for (bool mirrored : {false, true}) {
+                Image wide(120, 60, 0xFF203040u), narrow = wide;
+                for (bool on : {true, false}) {
+                    setWideLoops(on);
+                    // Widths from one pixel to past three steps of eight, clipped on the left.
+                    for (int w = 1; w <= 27; ++w)
+                        copy(on ? wide : narrow, IRect{2, 0, 120, 60},
+                             IRect{w % 5, 2 * w, w % 5 + w, 2 * w + 2}, tex, w, w, mirrored, false, tint,
+                             blend);
+                }
+                setWideLoops(true);
+                EXPECT_TRUE(wide.pixels == narrow.pixels) << "blend " << int(blend) << ", tint " << std::hex
+                                                          << tint << (mirrored ? ", mirrored" : "");
+            }
+}
