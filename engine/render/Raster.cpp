@@ -406,7 +406,7 @@ bool usable(float f) {
 
 namespace {
 std::atomic<bool> g_filterEnlarged{true};
-std::atomic<bool> g_wideLoops{true};
+std::atomic<WideLoops> g_wideLoops{WideLoops::Widest};
 } // namespace
 
 void setFilterEnlarged(bool on) {
@@ -417,8 +417,8 @@ bool filterEnlarged() {
     return g_filterEnlarged;
 }
 
-void setWideLoops(bool on) {
-    g_wideLoops = on;
+void setWideLoops(WideLoops level) {
+    g_wideLoops = level;
 }
 
 uint64_t Stamp::next() {
@@ -464,7 +464,7 @@ void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int 
     if (blend == Blend::Over && src.opaque && (tint >> 24) == 255) blend = Blend::Copy;
     const ops::TintOf t(tint);
     const ops::Tint kind = ops::tintKind(tint);
-    const spans::WideCopyFn wide = g_wideLoops ? spans::wideCopyFor(blend, kind) : nullptr;
+    const spans::WideCopyFn wide = spans::wideCopyFor(blend, kind, g_wideLoops);
     switch (blend) {
     case Blend::Copy:
         spans::copyRows<Blend::Copy>(kind, dst, r, src, sx, sy, at, mirrorX, mirrorY, t, wide);
@@ -579,13 +579,13 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             const spans::Walk inside =
                 w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside;
             freeRow = spans::rowFor(blend, kind, inside);
-            wideRow = g_wideLoops ? spans::wideRowFor(blend, kind, inside) : nullptr;
+            wideRow = spans::wideRowFor(blend, kind, inside, g_wideLoops);
             filtered = true;
         } else {
             const spans::Walk inside = w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free;
             clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
             freeRow = spans::rowFor(blend, kind, inside);
-            wideRow = g_wideLoops ? spans::wideRowFor(blend, kind, inside) : nullptr;
+            wideRow = spans::wideRowFor(blend, kind, inside, g_wideLoops);
         }
         // Row starts step from these; the per-pixel step in 32.32 keeps x * du exact.
         w.u = du32, w.v = dv32;

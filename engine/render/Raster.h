@@ -104,8 +104,11 @@ void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, co
 void setFilterEnlarged(bool on);
 bool filterEnlarged();
 
-/// Whether spans use the CPU's eight-wide vector loops where it has them (on unless turned off,
-/// which tests do to check that both give the same pixels). Applies to later draws.
-void setWideLoops(bool on);
+/// Which of the CPU's vector loops spans use, eight pixels a step: none (four a step alone), AVX2,
+/// or the widest the CPU has (AVX-512 where it has it; the default). A level the CPU lacks falls
+/// back to the widest below it. Every level draws the same pixels, which tests check by choosing
+/// them. Applies to later draws.
+enum class WideLoops { None, Avx2, Widest };
+void setWideLoops(WideLoops level);
 
 } // namespace engine::raster

@@ -23,19 +23,21 @@ struct TexelWalk {
 /// already, or along one row inside.
 enum class Walk { Clamped, Free, AlongRow, Bilinear, BilinearInside, BilinearAlongRow };
 
-/// Draws the first pixels of a span with AVX2 and returns how many it drew (a multiple of four or
-/// eight); the rest are left to the four-wide loop, which gives every pixel the same value.
+/// Draws the first pixels of a span with eight-wide vector loops and returns how many it drew (a multiple of
+/// four or eight); the rest are left to the four-wide loop, which gives every pixel the same value.
 using WideRowFn = int (*)(Pixel*, int, const TexelWalk&, const ops::TintOf&);
 
-/// Draws the first texels of an unmirrored row copy with AVX2 and returns how many it drew (a
-/// multiple of eight); the rest are left to the four-wide loop.
+/// Draws the first texels of an unmirrored row copy with eight-wide vector loops and returns how many it drew
+/// (a multiple of eight); the rest are left to the four-wide loop.
 using WideCopyFn = int (*)(Pixel*, const Pixel*, int, const ops::TintOf&);
 
-/// The AVX2 row copy of a blend and a constant tint, or null when the CPU has no AVX2.
-WideCopyFn wideCopyFor(Blend blend, ops::Tint kind);
+/// The row copy of a blend and a constant tint in the widest loops the CPU has up to `level`, or
+/// null when that is none.
+WideCopyFn wideCopyFor(Blend blend, ops::Tint kind, WideLoops level);
 
-/// The AVX2 loop of a walk inside the texels (Free, AlongRow or BilinearAlongRow) with a constant
-/// tint, or null when the CPU has no AVX2 or the walk has no such loop.
-WideRowFn wideRowFor(Blend blend, ops::Tint kind, Walk walk);
+/// The loop of a walk inside the texels (Free, AlongRow or BilinearAlongRow) with a constant tint in
+/// the widest loops the CPU has up to `level`, or null when that is none or the walk has no such
+/// loop.
+WideRowFn wideRowFor(Blend blend, ops::Tint kind, Walk walk, WideLoops level);
 
 } // namespace engine::raster::spans

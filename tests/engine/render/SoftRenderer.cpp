@@ -255,11 +255,14 @@ TEST_F(HeadlessTest, ABusyPictureIsTheSameOnOneThreadAndOnSeveral) {
 }
 
 TEST_F(HeadlessTest, ABusyPictureIsTheSameWithTheCpusWideLoopsOrWithout) {
-    const PixelImage wide = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
-    raster::setWideLoops(false);
+    const PixelImage widest = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
+    raster::setWideLoops(raster::WideLoops::Avx2);
+    const PixelImage avx2 = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
+    raster::setWideLoops(raster::WideLoops::None);
     const PixelImage narrow = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
-    raster::setWideLoops(true);
-    EXPECT_TRUE(wide.rgba == narrow.rgba);
+    raster::setWideLoops(raster::WideLoops::Widest);
+    EXPECT_TRUE(widest.rgba == narrow.rgba);
+    EXPECT_TRUE(avx2.rgba == narrow.rgba);
 }
 
 TEST_F(HeadlessTest, ABusyPictureLooksAsSdlsSoftwareRendererDrawsIt) {

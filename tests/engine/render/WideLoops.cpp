@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -41,6 +42,30 @@ void drawScaled(Image& dst, const Image& tex, const IRect& frame, float x, float
     polygon(dst, IRect{0, 0, dst.width, dst.height}, c, 4, &tex, frame, blend);
 }
 
+/// What `draw` draws on a fresh w x h target with each level of loops: none, AVX2, the widest.
+template <class Draw> std::array<Image, 3> drawnAtEveryLevel(int w, int h, Draw draw) {
+    std::array<Image, 3> pictures;
+    const WideLoops levels[] = {WideLoops::None, WideLoops::Avx2, WideLoops::Widest};
+    for (int k = 0; k < 3; ++k) {
+        setWideLoops(levels[k]);
+        pictures[size_t(k)] = Image(w, h, 0xFF203040u);
+        draw(pictures[size_t(k)]);
+    }
+    setWideLoops(WideLoops::Widest);
+    return pictures;
+}
+
+int differing(const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+const char* levelName(int level) {
+    return level == 1 ? "AVX2" : "the widest loops";
+}
+
 } // namespace wide_loops_test
 
 using namespace wide_loops_test;
@@ -62,22 +87,17 @@ TEST(WideLoops, ScaledSpritesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
         for (float scale : scales)
             for (float sign : {1.f, -1.f})
                 for (const auto& look : looks) {
-                    Image wide(200, 160, 0xFF203040u), narrow = wide;
-                    for (bool on : {true, false}) {
-                        setWideLoops(on);
-                        Image& dst = on ? wide : narrow;
+                    const auto pictures = drawnAtEveryLevel(200, 160, [&](Image& dst) {
                         drawScaled(dst, tex, frame, 3.3f, 2.6f, sign * scale, 1.f, look.tint, look.blend);
                         drawScaled(dst, tex, frame, 7.5f, 5.25f, sign * scale, scale * 0.9f, look.tint,
                                    look.blend);
                         // Shrunk across and enlarged down: filtered, with more than a texel a pixel.
                         drawScaled(dst, tex, frame, 1.5f, 40.5f, sign * scale, 3.f, look.tint, look.blend);
-                    }
-                    setWideLoops(true);
-                    int differ = 0;
-                    for (size_t i = 0; i < wide.pixels.size(); ++i)
-                        differ += wide.pixels[i] != narrow.pixels[i];
-                    EXPECT_EQ(differ, 0) << "frame at " << frame.x0 << "," << frame.y0 << ", scale "
-                                         << sign * scale << ", tint " << std::hex << look.tint;
+                    });
+                    for (int level = 1; level < 3; ++level)
+                        EXPECT_EQ(differing(pictures[size_t(level)], pictures[0]), 0)
+                            << levelName(level) << ": frame at " << frame.x0 << "," << frame.y0 << ", scale "
+                            << sign * scale << ", tint " << std::hex << look.tint;
                 }
 }
 
@@ -87,17 +107,15 @@ TEST(WideLoops, RowCopiesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
     for (Blend blend : {Blend::Over, Blend::Add, Blend::Copy})
         for (Pixel tint : tints)
             for (bool mirrored : {false, true}) {
-                Image wide(120, 60, 0xFF203040u), narrow = wide;
-                for (bool on : {true, false}) {
-                    setWideLoops(on);
+                const auto pictures = drawnAtEveryLevel(120, 60, [&](Image& dst) {
                     // Widths from one pixel to past three steps of eight, clipped on the left.
                     for (int w = 1; w <= 27; ++w)
-                        copy(on ? wide : narrow, IRect{2, 0, 120, 60},
-                             IRect{w % 5, 2 * w, w % 5 + w, 2 * w + 2}, tex, w, w, mirrored, false, tint,
-                             blend);
-                }
-                setWideLoops(true);
-                EXPECT_TRUE(wide.pixels == narrow.pixels) << "blend " << int(blend) << ", tint " << std::hex
-                                                          << tint << (mirrored ? ", mirrored" : "");
+                        copy(dst, IRect{2, 0, 120, 60}, IRect{w % 5, 2 * w, w % 5 + w, 2 * w + 2}, tex, w, w,
+                             mirrored, false, tint, blend);
+                });
+                for (int level = 1; level < 3; ++level)
+                    EXPECT_EQ(differing(pictures[size_t(level)], pictures[0]), 0)
+                        << levelName(level) << ": blend " << int(blend) << ", tint " << std::hex << tint
+                        << (mirrored ? ", mirrored" : "");
             }
 }
