@@ -543,8 +543,11 @@ class TextCanvas {
         bool opaque = true;
         for (size_t i = 0; i < img->pixels.size(); ++i) {
             const float* s = &acc_[i * 4];
-            const uint32_t A = uint32_t(std::lround(std::clamp(s[3], 0.f, 1.f) * 255));
-            auto ch = [A](float c) { return std::min(A, uint32_t(std::lround(std::clamp(c, 0.f, 255.f)))); };
+            // Rounded half up, as lround does for these values: a float below 256 plus a half is
+            // exact in double, so no sum rounds up on its own.
+            auto round = [](float c) { return uint32_t(double(c) + 0.5); };
+            const uint32_t A = round(std::clamp(s[3], 0.f, 1.f) * 255);
+            auto ch = [A, round](float c) { return std::min(A, round(std::clamp(c, 0.f, 255.f))); };
             img->pixels[i] = A ? (A << 24) | (ch(s[0]) << 16) | (ch(s[1]) << 8) | ch(s[2]) : 0;
             opaque = opaque && A == 255;
         }
