@@ -226,11 +226,14 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     const size_t stride = size_t(w.tex->width);
     const Pixel* row = base + size_t(std::clamp(w.v, vMin, vMax) >> 16) * stride;
     int64_t u = w.u, v = w.v;
-#if defined(__SSE2__)
-    // Along one row the vertical weights and rows stay; an enlarged texture repeats each pair of
-    // columns over several pixels, so the last one weighed down is kept.
+    // Along one row the vertical weights and rows stay. A row that weighs its lower row by nothing
+    // does not read it (it may lie past the texels).
     [[maybe_unused]] const uint32_t fy = uint32_t((v - 0x8000) >> 8) & 255;
     [[maybe_unused]] const Pixel* upper = base + size_t((v - 0x8000) >> 16) * stride;
+    [[maybe_unused]] const Pixel* lower = fy ? upper + stride : upper;
+#if defined(__SSE2__)
+    // An enlarged texture repeats each pair of columns over several pixels, so the last one weighed
+    // down is kept.
     [[maybe_unused]] const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
     [[maybe_unused]] int64_t lastColumn = -1;
     [[maybe_unused]] __m128i down = _mm_setzero_si128();
@@ -244,16 +247,18 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
                 lastColumn = x;
                 const __m128i z = _mm_setzero_si128();
                 const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x));
-                const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + x + stride));
+                const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + x));
                 down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, z), wy0),
                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, z), wy1)),
                                       8);
             }
             return across(down, uint32_t(su >> 8) & 255);
 #else
-            const Pixel p = bilinearInside(base, stride, u, v);
+            const int64_t su = u - 0x8000;
+            const size_t x = size_t(su >> 16);
+            const uint32_t fx = uint32_t(su >> 8) & 255;
             u += w.du;
-            return p;
+            return lerp(lerp(upper[x], lower[x], fy), lerp(upper[x + 1], lower[x + 1], fy), fx);
 #endif
         } else if constexpr (W == Walk::AlongRow) {
             Pixel p = row[size_t(u >> 16)];
@@ -657,7 +662,13 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         // before it and after it, the run itself on the fast path.
         int a = 0, b = n;
         spans::narrowToInside(w.u, w.du, uLo, uHi, a, b);
-        spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
+        // A filtered row above the middle of the texels' first row or below their last one weighs
+        // one row of texels twice, clamped: its run is filtered along that row, as if it lay on it.
+        int64_t vRun = w.v;
+        if (filtered && w.dv == 0 && (w.v < vLo || w.v >= vHi))
+            vRun = (std::clamp<int64_t>((w.v - 0x8000) >> 16, tb.y0, tb.y1 - 1) << 16) + 0x8000;
+        else
+            spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
         if (b <= a) {
             clampedRow(d, n, w, tint);
             continue;
@@ -665,7 +676,7 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
         // The walk is moved along in place (a copy of it would cost more than the shortest runs).
         const int64_t u = w.u, v = w.v;
         if (a > 0) clampedRow(d, a, w, tint);
-        w.u = u + w.du * a, w.v = v + w.dv * a;
+        w.u = u + w.du * a, w.v = vRun + w.dv * a;
         int wide = 0;
         if (wideRow) {
             wide = wideRow(d + a, b - a, w, tint);

@@ -119,3 +119,29 @@ TEST(WideLoops, RowCopiesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
                         << (mirrored ? ", mirrored" : "");
             }
 }
+
+TEST(WideLoops, AnEnlargedFrameInAnAtlasDrawsWhatTheFrameAloneDraws) {
+    // Filtering keeps to the frame's texels: the rows above its first middle and below its last
+    // one, and the pixels beside them, weigh only the frame's edge texels, never the atlas's others.
+    // The frame ends the atlas's pixels, so its last rows are read up to the last texel there is.
+    const Image atlas = noise(64, 40);
+    const IRect frame{24, 10, 64, 40};
+    Image alone(frame.x1 - frame.x0, frame.y1 - frame.y0, 0);
+    for (int y = 0; y < alone.height; ++y)
+        for (int x = 0; x < alone.width; ++x)
+            alone.row(y)[x] = atlas.row(frame.y0 + y)[frame.x0 + x];
+    const IRect whole{0, 0, alone.width, alone.height};
+    for (float scale : {1.3f, 2.f, 3.5f})
+        for (float sign : {1.f, -1.f})
+            for (Blend blend : {Blend::Over, Blend::Copy}) {
+                const auto inAtlas = drawnAtEveryLevel(200, 160, [&](Image& dst) {
+                    drawScaled(dst, atlas, frame, 4.25f, 3.5f, sign * scale, scale, 0xFFFFFFFFu, blend);
+                });
+                const auto byItself = drawnAtEveryLevel(200, 160, [&](Image& dst) {
+                    drawScaled(dst, alone, whole, 4.25f, 3.5f, sign * scale, scale, 0xFFFFFFFFu, blend);
+                });
+                for (int level = 0; level < 3; ++level)
+                    EXPECT_EQ(differing(inAtlas[size_t(level)], byItself[size_t(level)]), 0)
+                        << "level " << level << ", scale " << sign * scale << ", blend " << int(blend);
+            }
+}
