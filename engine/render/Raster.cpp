@@ -611,25 +611,15 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             dcolor[k] = (dcx[k] + 0x8000) >> 16;
         }
     w.color = color, w.dcolor = dcolor;
-    int at[2] = {0, 0};
-    for (int y = rowStart; y < rowEnd; ++y) {
-        int64_t x[2];
-        bool met = true;
-        for (int k = 0; k < 2; ++k) {
-            while (at[k] < chainLength[k] && y >= chains[k][at[k]].end)
-                ++at[k];
-            const spans::FixedEdge* E = at[k] < chainLength[k] ? &chains[k][at[k]] : nullptr;
-            met = met && E && y >= E->first;
-            if (met) x[k] = E->x + int64_t(y - E->first) * E->step;
-        }
-        if (!met) continue;
-        int64_t xl = std::min(x[0], x[1]), xr = std::max(x[0], x[1]);
-        if (!(xl < xr)) continue;
+    // One row between the two edges' x (32.32 fixed point) at its centre.
+    auto drawRow = [&](int y, int64_t xa, int64_t xb) {
+        int64_t xl = std::min(xa, xb), xr = std::max(xa, xb);
+        if (!(xl < xr)) return;
         xl = std::clamp(xl, left, right), xr = std::clamp(xr, left, right);
         // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
         const int x0 = std::max(area.x0, spans::ceilCentre(xl));
         const int x1 = std::min(area.x1, spans::ceilCentre(xr));
-        if (x1 <= x0) continue;
+        if (x1 <= x0) return;
         Pixel* d = dst.row(y) + x0;
         const int n = x1 - x0;
         const int skip = x0 - xw;
@@ -653,7 +643,7 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             } else {
                 spans::fillRow(d, n, c[0].color, blend);
             }
-            continue;
+            return;
         }
         const int64_t u32 = u00 + int64_t(xw) * du32 + int64_t(y) * duy;
         const int64_t v32 = v00 + int64_t(xw) * dv32 + int64_t(y) * dvy;
@@ -671,7 +661,7 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
         if (b <= a) {
             clampedRow(d, n, w, tint);
-            continue;
+            return;
         }
         // The walk is moved along in place (a copy of it would cost more than the shortest runs).
         const int64_t u = w.u, v = w.v;
@@ -687,6 +677,24 @@ void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Im
             w.u = u + w.du * b, w.v = v + w.dv * b;
             clampedRow(d + b, n - b, w, tint);
         }
+    };
+    // Rows run in stretches bounded by the same two edges, whose x steps by a whole step a row.
+    int at[2] = {0, 0};
+    for (int y = rowStart; y < rowEnd;) {
+        for (int k = 0; k < 2; ++k)
+            while (at[k] < chainLength[k] && y >= chains[k][at[k]].end)
+                ++at[k];
+        if (at[0] == chainLength[0] || at[1] == chainLength[1]) break;
+        const spans::FixedEdge& e0 = chains[0][at[0]];
+        const spans::FixedEdge& e1 = chains[1][at[1]];
+        if (y < e0.first || y < e1.first) {
+            y = std::max(e0.first, e1.first);
+            continue;
+        }
+        const int stretchEnd = std::min({e0.end, e1.end, rowEnd});
+        int64_t xa = e0.x + int64_t(y - e0.first) * e0.step, xb = e1.x + int64_t(y - e1.first) * e1.step;
+        for (; y < stretchEnd; ++y, xa += e0.step, xb += e1.step)
+            drawRow(y, xa, xb);
     }
 }
 
