@@ -68,7 +68,7 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 format: deps
-	find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path '*/corpus/*' -print0 | xargs -0 clang-format -i
+	find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path '*/corpus/*' -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -8,7 +8,7 @@ command -v clang-format >/dev/null || {
   echo "format check: clang-format is not installed (tools/install-deps.sh installs it)" >&2
   exit 1
 }
-mapfile -d '' files < <(find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) \
+mapfile -d '' files < <(find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) \
   -not -path '*/corpus/*' -print0 | sort -z)
 [ ${#files[@]} -gt 0 ] || { echo "format check: no sources found" >&2; exit 1; }
 if ! clang-format --dry-run --Werror "${files[@]}"; then
