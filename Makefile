@@ -12,8 +12,10 @@ WERROR ?= $(if $(filter true,$(CI)),ON)
 
 all: build
 
+# The Debian packages, then SDL2_image and SDL2_ttf built once from Debian's sources (build-libs/).
 deps:
 	@bash tools/install-deps.sh
+	@bash tools/libs/build-libs.sh native
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIPPALO_UNITY=ON -DPIPPALO_WERROR=$(or $(WERROR),OFF)

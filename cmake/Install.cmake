@@ -5,9 +5,7 @@
 set(PIPPALO_APP_ID org.pippalo.Pippalo)
 set(PIPPALO_ICON_SIZES 16 24 32 48 64 128 256 512)
 
-if(TARGET pippalo)
-    install(TARGETS pippalo RUNTIME DESTINATION bin)
-endif()
+install(TARGETS pippalo RUNTIME DESTINATION bin)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/res DESTINATION share/pippalo)
 # The framework's debug button is looked up by its path in the source tree.
 install(FILES ${CMAKE_SOURCE_DIR}/src/framework/debug/brenqist_debugbutton.png

@@ -179,9 +179,9 @@ TEST_F(HeadlessTest, TheMemoryReportListsEveryTextureAndTheTotal) {
     EXPECT_EQ(cache().getTotalBytes(), 32u * 32 * 4 + 16 * 16 * 4);
 }
 
-// A JPEG cut short still decodes (the missing part grey), so the cache says it is damaged, on both
-// the direct and the background path; a whole one loads without a word.
-TEST_F(HeadlessTest, ATruncatedJpegLoadsWithAWarningNamingIt) {
+// A JPEG cut short does not load, and the warning names it, on both the direct and the background
+// path; a whole one loads without a word.
+TEST_F(HeadlessTest, ATruncatedJpegIsRefusedWithAWarningNamingIt) {
     std::ifstream in(std::string(PIPPALO_SOURCE_DIR) + "/res/images/Background.jpg", std::ios::binary);
     std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(whole.size(), 1000u);
@@ -192,18 +192,22 @@ TEST_F(HeadlessTest, ATruncatedJpegLoadsWithAWarningNamingIt) {
 
     EXPECT_NE(cache().addImage(good), nullptr);
     EXPECT_TRUE(app.warnings().empty()) << app.warnings()[0];
-    EXPECT_NE(cache().addImage(cut), nullptr);
+    EXPECT_EQ(cache().addImage(cut), nullptr);
     ASSERT_EQ(app.warnings().size(), 1u);
-    EXPECT_NE(app.warnings()[0].find(cut + " is truncated"), std::string::npos) << app.warnings()[0];
+    EXPECT_NE(app.warnings()[0].find(cut), std::string::npos) << app.warnings()[0];
 
     cache().removeAllTextures();
-    bool called = false;
-    cache().addImageAsync(cut, [&](TexturePtr t) { called = t != nullptr; });
+    bool called = false, loaded = true;
+    cache().addImageAsync(cut, [&](TexturePtr t) {
+        called = true;
+        loaded = t != nullptr;
+    });
     cache().waitForAsync();
     app.step();
     EXPECT_TRUE(called);
+    EXPECT_FALSE(loaded);
     ASSERT_EQ(app.warnings().size(), 2u);
-    EXPECT_NE(app.warnings()[1].find(cut + " is truncated"), std::string::npos) << app.warnings()[1];
+    EXPECT_NE(app.warnings()[1].find(cut), std::string::npos) << app.warnings()[1];
 }
 
 // Finished decodes reach the game before whatever was posted after they were asked for, however
