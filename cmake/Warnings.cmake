@@ -6,6 +6,9 @@ set(PIPPALO_WARNINGS
     -Wnon-virtual-dtor    # polymorphic bases need virtual destructors
     -Wno-unused-parameter # virtual overrides and callbacks often ignore arguments
 )
+if(EMSCRIPTEN)
+    list(APPEND PIPPALO_WARNINGS -Wno-dollar-in-identifier-extension) # EM_ASM's arguments are $0, $1...
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND PIPPALO_WARNINGS -Wshadow=local) # a local hiding another local is almost always a slip
 endif()

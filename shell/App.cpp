@@ -23,8 +23,18 @@ int runShell(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "pippalo " << PIPPALO_VERSION << '\n';
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser runs the window's frames after run() has unwound the stack, so the
+    // session cannot live on it; it is deleted when a run ends here (headless, a script, a failed
+    // start).
+    auto* session = new GameSession(o, out, err);
+    int rc = session->run();
+    delete session;
+    return rc;
+#else
     GameSession session(o, out, err);
     return session.run();
+#endif
 }
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/SdlRenderer.h"
@@ -15,10 +16,10 @@
 #include "native/Settings.h"
 #include "native/SoundManager.h"
 #include "native/desktop/DataDirLock.h"
-#include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/UserDirs.h"
 #include "shell/BackControl.h"
+#include "shell/PlatformServices.h"
 #include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
@@ -150,7 +151,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
             err_ << "pippalo: error in a callback\n";
         }
     });
-    native::desktop::installDesktopServices();
+    installPlatformServices();
     installRankingView();
     servicesInstalled_ = true;
     if (replay_) {
@@ -306,7 +307,7 @@ GameSession::~GameSession() {
     player_.reset();
     if (servicesInstalled_) {
         removeRankingView();
-        native::desktop::uninstallDesktopServices();
+        uninstallPlatformServices();
     }
     Director* d = Director::getInstance();
     d->reset();
@@ -435,7 +436,12 @@ int GameSession::finishReplay() {
 }
 
 int GameSession::runWindow() {
+#ifdef __EMSCRIPTEN__
+    // The page's frames run after this call has unwound the stack; the session lives on the heap.
+    platform::runInBrowser(*loop_);
+#else
     loop_->run(g_interrupted);
+#endif
     return 0;
 }
 

@@ -67,7 +67,14 @@ ResourceSearch findResourceRoot(const char* dataEnv, const std::string& exePath,
 
 ResourceSearch findResourceRoot() {
     std::error_code ec;
+#ifdef __EMSCRIPTEN__
+    // Under node the process is node itself; the program is the script that node runs.
+    const char* script = std::getenv("PIPPALO_PROGRAM");
+    fs::path exe = script ? fs::path(script) : fs::path();
+    if (!script) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+#else
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+#endif
     return findResourceRoot(std::getenv("PIPPALO_DATA"), ec ? std::string() : exe.string(),
                             PIPPALO_BINARY_DIR, PIPPALO_SOURCE_DIR);
 }

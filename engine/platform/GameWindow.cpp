@@ -19,8 +19,14 @@ bool isSet(const char* name) {
 
 std::unique_ptr<WindowRenderer> openGameWindow(Size design, const WindowOptions& options, std::string& whyNot,
                                                std::string* chosen) {
-    const bool explicitDriver = isSet("SDL_VIDEODRIVER");
     whyNot.clear();
+#ifdef __EMSCRIPTEN__
+    // A page's display is its canvas, always there.
+    std::unique_ptr<WindowRenderer> page = createWindowRenderer(design, options, chosen);
+    if (!page) whyNot = "the page's canvas could not be drawn on";
+    return page;
+#endif
+    const bool explicitDriver = isSet("SDL_VIDEODRIVER");
     if (!explicitDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
         whyNot = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;

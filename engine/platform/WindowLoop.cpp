@@ -62,6 +62,11 @@ void WindowLoop::updateActive() {
     }
 }
 
+void WindowLoop::setShown(bool shown) {
+    shown_ = shown;
+    updateActive();
+}
+
 void WindowLoop::setFixedStep(bool fixed) {
     if (fixed)
         setStepSource([] { return FRAME; });
@@ -82,9 +87,8 @@ bool WindowLoop::runFrame() {
         else
             input_.handle(e, dispatcher);
     }
-    double dt = FRAME;
     Uint64 now = SDL_GetPerformanceCounter();
-    dt = stepSource_ ? stepSource_() : std::min(double(now - last_) / freq, MAX_STEP);
+    double dt = stepSource_ ? stepSource_() : std::min(double(now - last_) / freq, MAX_STEP);
     last_ = now;
     if (hooks_.recordedStep && !hooks_.recordedStep(dt)) quit_ = true;
     if (quit_) return false;
@@ -96,7 +100,7 @@ bool WindowLoop::runFrame() {
     if (!director_.isPaused()) gameTime_ += dt;
     if (hooks_.quitRequested && hooks_.quitRequested()) quit_ = true;
     if (director_.isEndRequested()) quit_ = true;
-    if (!stepSource_) {
+    if (!stepSource_ && !pacedByHost_) {
         double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
         double target = suspension_.suspended() ? INACTIVE_FRAME : hooks_.recordedStep ? dt : FRAME;
         if (spent < target) SDL_Delay(Uint32((target - spent) * 1000));

@@ -54,6 +54,11 @@ class WindowLoop {
     /// Background decodes finish before each frame, so loading takes the same frames as in a
     /// headless run of the same input (for recordings).
     void setWaitForDecodes(bool wait) { waitForDecodes_ = wait; }
+    /// The host paces the frames (a page's animation frames): a frame never sleeps to its end.
+    void setPacedByHost(bool paced) { pacedByHost_ = paced; }
+    /// The host says the window was hidden or shown (a page's visibility), outside the event queue,
+    /// so the game and its sound stop at once.
+    void setShown(bool shown);
     /// Whether the window has focus and is shown.
     bool isActive() const { return focused_ && shown_; }
     /// Game time of the frames run while not paused.
@@ -74,6 +79,7 @@ class WindowLoop {
     GameSuspension suspension_;
     std::function<double()> stepSource_;
     bool waitForDecodes_ = false;
+    bool pacedByHost_ = false;
     double gameTime_ = 0;
     long frames_ = 0;
     uint64_t last_ = 0;

@@ -83,6 +83,9 @@ int placeOutline(raster::Corner (&out)[8], const raster::TexelOutline& o, const 
 } // namespace
 
 int SoftRenderer::defaultThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1; // a page without threads draws on its one thread
+#endif
     int n = int(std::thread::hardware_concurrency());
 #if defined(__linux__)
     cpu_set_t set;

@@ -165,6 +165,12 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
         std::lock_guard lock(state->m);
         state->finished.push_back(std::move(deliver));
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads decodes on the game thread; the picture still reaches the game at the
+    // start of a frame, as a finished background decode does.
+    job();
+    return;
+#endif
     {
         std::lock_guard lock(state->m);
         state->jobs.push_back(std::move(job));

@@ -35,7 +35,13 @@ SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
         w = int(float(w) * s);
         h = int(float(h) * s);
     }
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas's pixels itself (engine/platform/BrowserPage): SDL's own high-DPI
+    // canvas keeps a surface of the CSS size and shows only its top-left part.
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -137,6 +143,12 @@ bool probeInProcess(std::string& why) {
 } // namespace
 
 bool sdlHasHardwareRenderer(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // A page cannot ask WebGL what it runs on before the canvas has a context, nor start a process:
+    // the engine's rasterizer is the default there, measured the faster on phones.
+    why = "the default in a page";
+    return false;
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) return probeInProcess(why);
     // Before the game's own video starts, a child process tries OpenGL: a software OpenGL driver
     // (a large library that keeps allocations past its unloading) then never enters the game.

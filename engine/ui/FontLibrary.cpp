@@ -1,11 +1,14 @@
-// Font look-up through fontconfig and a bounded set of open SDL_ttf fonts.
+// Font look-up (through fontconfig on the desktop, a table of the bundled files in a page) and a
+// bounded set of open SDL_ttf fonts.
 #include "engine/ui/FontLibrary.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +42,9 @@ FontLibrary& FontLibrary::getInstance() {
 FontLibrary::FontLibrary() {
     if (!TTF_WasInit() && TTF_Init() != 0)
         warn(std::string("could not start the font renderer: ") + TTF_GetError());
+#ifndef __EMSCRIPTEN__
     if (!FcInit()) warn("could not start fontconfig; only font files given by path can be used");
+#endif
 }
 
 FontLibrary::~FontLibrary() {
@@ -47,9 +52,38 @@ FontLibrary::~FontLibrary() {
         TTF_CloseFont(o.font);
     open_.clear();
     if (TTF_WasInit()) TTF_Quit();
+#ifndef __EMSCRIPTEN__
     FcFini();
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the fonts the desktop finds for the game's families are bundled under the
+// same paths, so both draw the same glyphs.
+std::string FontLibrary::match(const std::string& family, bool requireFamily) {
+    static const struct {
+        const char* family;
+        const char* file;
+    } bundled[] = {
+        {"dejavu sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"dejavu sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+        {"droid sans fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+    };
+    const std::string wanted = lower(family);
+    for (const auto& b : bundled)
+        if (wanted == b.family && FileUtils::getInstance().isFileExist(b.file)) return b.file;
+    return requireFamily ? "" : bundled[0].file;
+}
+
+const std::string& FontLibrary::cjkFallbackPath() {
+    if (!cjkDone_) {
+        cjkDone_ = true;
+        cjk_ = match("Droid Sans Fallback", true);
+        if (cjk_.empty()) warn("no CJK font is bundled: Chinese and Japanese texts show missing glyphs");
+    }
+    return cjk_;
+}
+#else
 std::string FontLibrary::match(const std::string& family, bool requireFamily) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pat) return "";
@@ -76,16 +110,6 @@ std::string FontLibrary::match(const std::string& family, bool requireFamily) {
         path = reinterpret_cast<char*>(file);
     FcPatternDestroy(found);
     return path;
-}
-
-const std::string& FontLibrary::latinSansPath() {
-    if (!latinDone_) {
-        latinDone_ = true;
-        latin_ = match("DejaVu Sans", true);
-        if (latin_.empty()) latin_ = match("sans-serif", false);
-        if (latin_.empty()) warn("no sans-serif font is installed: texts cannot be drawn");
-    }
-    return latin_;
 }
 
 const std::string& FontLibrary::cjkFallbackPath() {
@@ -116,6 +140,18 @@ const std::string& FontLibrary::cjkFallbackPath() {
         if (cjk_.empty()) warn("no CJK font is installed: Chinese and Japanese texts show missing glyphs");
     }
     return cjk_;
+}
+
+#endif
+
+const std::string& FontLibrary::latinSansPath() {
+    if (!latinDone_) {
+        latinDone_ = true;
+        latin_ = match("DejaVu Sans", true);
+        if (latin_.empty()) latin_ = match("sans-serif", false);
+        if (latin_.empty()) warn("no sans-serif font is installed: texts cannot be drawn");
+    }
+    return latin_;
 }
 
 std::string FontLibrary::resolve(const std::string& name) {

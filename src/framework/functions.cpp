@@ -3,7 +3,6 @@
 
 #include "engine/scene/Node.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -144,17 +143,30 @@ std::optional<double> parseNumber(std::string_view text, int base) {
     } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         v = parseDigits(text.substr(2), 16);
     } else {
-        // Only plain decimal forms: from_chars alone would also take "inf" and "nan".
-        if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return std::nullopt;
-        double d = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (ec == std::errc::result_out_of_range) {
-            // Overflow reads as infinity, underflow as zero, as strtod does.
-            d = std::strtod(std::string(text).c_str(), nullptr);
-        } else if (ec != std::errc()) {
-            return std::nullopt;
+        // Only plain decimal forms: digits with at most one point, then an optional exponent (strtod
+        // alone would also take "inf", "nan" and hexadecimal). The game never sets a locale, so the
+        // point is always '.'.
+        size_t i = 0, digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i, ++digits;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                ++i, ++digits;
         }
-        if (end != text.data() + text.size()) return std::nullopt;
+        if (digits == 0) return std::nullopt;
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            size_t j = i + 1;
+            if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+            size_t expDigits = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+                ++j, ++expDigits;
+            if (expDigits == 0) return std::nullopt;
+            i = j;
+        }
+        if (i != text.size()) return std::nullopt;
+        // Overflow reads as infinity, underflow as zero.
+        double d = std::strtod(std::string(text).c_str(), nullptr);
         v = d;
     }
     if (!v) return std::nullopt;

@@ -6,12 +6,14 @@ set -euo pipefail
 checker=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{engine,native/desktop,src/framework,src/command,src/ui,shell,tests}
+mkdir -p "$tree"/{engine,native/desktop,native/web,src/framework,src/command,src/ui,shell,tests}
 
 # Allowed includes, one of each direction the layers permit.
 echo '#include "engine/Node.h"' >"$tree/native/Sound.h"
 echo '#include "native/Sound.h"' >"$tree/native/desktop/SdlSound.cpp"
 echo '#include <SDL.h>' >>"$tree/native/desktop/SdlSound.cpp"
+echo '#include "native/desktop/SdlSound.h"' >"$tree/native/web/WebSound.cpp"
+echo '#include <emscripten.h>' >>"$tree/native/web/WebSound.cpp"
 echo '#include "src/framework/Value.h"' >"$tree/src/framework/display.cpp"
 echo '#include "src/framework/display.h"' >"$tree/src/command/command.cpp"
 echo '#include "native/desktop/SdlSound.h"' >"$tree/shell/App.cpp"
@@ -29,6 +31,9 @@ echo '#include <SDL2/SDL.h>' >>"$tree/src/ui/Scene.cpp"
 echo '#include "chipmunk/chipmunk.h"' >>"$tree/shell/App.cpp"
 echo '#include <sqlite3.h>' >>"$tree/native/Sound.h"
 echo '#include <curl/curl.h>' >>"$tree/src/framework/display.cpp"
+echo '#include "native/web/WebSound.h"' >>"$tree/native/desktop/SdlSound.cpp"
+echo '#include "shell/App.h"' >>"$tree/native/web/WebSound.cpp"
+echo '#include <emscripten/html5.h>' >>"$tree/src/ui/Scene.cpp"
 
 status=0
 out=$(bash "$checker" "$tree") && { echo "the check passed a tree with violations"; status=1; }
@@ -40,10 +45,13 @@ expected=(
   "src/framework/display.cpp:3: src/framework/ includes src/main.h"
   "src/command/command.cpp:2: src/ includes shell/App.h"
   "shell/App.cpp:2: shell/ includes tests/common/Headless.h"
-  "src/ui/Scene.cpp:1: <SDL2/SDL.h> belongs to engine/ or native/desktop/ only"
-  "shell/App.cpp:3: \"chipmunk/chipmunk.h\" belongs to engine/ or native/desktop/ only"
-  "native/Sound.h:3: <sqlite3.h> belongs to engine/ or native/desktop/ only"
-  "src/framework/display.cpp:4: <curl/curl.h> belongs to engine/ or native/desktop/ only"
+  "src/ui/Scene.cpp:1: <SDL2/SDL.h> belongs to engine/, native/desktop/ or native/web/ only"
+  "shell/App.cpp:3: \"chipmunk/chipmunk.h\" belongs to engine/, native/desktop/ or native/web/ only"
+  "native/Sound.h:3: <sqlite3.h> belongs to engine/, native/desktop/ or native/web/ only"
+  "src/framework/display.cpp:4: <curl/curl.h> belongs to engine/, native/desktop/ or native/web/ only"
+  "native/desktop/SdlSound.cpp:4: native/desktop/ includes native/web/WebSound.h"
+  "native/web/WebSound.cpp:3: native/web/ includes shell/App.h"
+  "src/ui/Scene.cpp:2: <emscripten/html5.h> belongs to engine/, native/desktop/ or native/web/ only"
 )
 for e in "${expected[@]}"; do
   grep -qF -- "$e" <<<"$out" || { echo "not reported: $e"; status=1; }

@@ -1,17 +1,15 @@
-// ASSERT records through the log cache and prints through the console line; stack traces come from
-// glibc's backtrace, memory figures from the allocator's own statistics.
+// ASSERT records through the log cache and prints through the console line; stack traces and memory
+// figures come from the engine's look at the process.
 #include "src/framework/debug/debug.h"
 
 #include "engine/base/CallbackGuard.h"
+#include "engine/base/ProcessInfo.h"
 #include "engine/core/Director.h"
 #include "native/Settings.h"
 #include "src/framework/debug/LogCache.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <execinfo.h>
-#include <malloc.h>
 
 #ifndef PIPPALO_DEBUG_TAG
 #define PIPPALO_DEBUG_TAG 0
@@ -72,18 +70,6 @@ void setConsoleSink(ConsoleSink sink) {
 namespace {
 
 // "module(mangled+0x1f) [0xaddr]" -> "module(demangled+0x1f) [0xaddr]" when the name demangles.
-std::string readableFrame(const char* symbol) {
-    std::string frame = symbol;
-    size_t open = frame.find('('), plus = frame.find('+', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return frame;
-    std::string mangled = frame.substr(open + 1, plus - open - 1);
-    int status = 0;
-    char* name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-    if (status == 0 && name) frame.replace(open + 1, mangled.size(), name);
-    std::free(name);
-    return frame;
-}
-
 std::string describe(std::exception_ptr e, std::string& trace) {
     try {
         std::rethrow_exception(e);
@@ -102,14 +88,11 @@ engine::Scheduler::Handle memoryTimer = 0;
 } // namespace
 
 std::string currentStackTrace(int skipFrames) {
-    void* frames[64];
-    int n = backtrace(frames, 64);
+    std::vector<std::string> frames = engine::stackFrames(1 + (skipFrames > 0 ? skipFrames : 0));
     std::string text = "stack traceback:";
-    char** symbols = backtrace_symbols(frames, n);
-    if (!symbols) return text + "\n\t(unavailable)";
-    for (int i = 1 + (skipFrames > 0 ? skipFrames : 0); i < n; ++i)
-        text += "\n\t" + readableFrame(symbols[i]);
-    std::free(symbols);
+    if (frames.empty()) return text + "\n\t(unavailable)";
+    for (const auto& f : frames)
+        text += "\n\t" + f;
     return text;
 }
 
@@ -126,8 +109,7 @@ std::string debugTraceback(const std::string& message, const std::string& stackT
 }
 
 double logicMemoryKB() {
-    struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) / 1024.0;
+    return double(engine::heapBytesInUse()) / 1024.0;
 }
 
 std::string memoryReportLine() {

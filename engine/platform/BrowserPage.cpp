@@ -1,0 +1,88 @@
+// The page calls pippalo_page_visible when it is hidden or shown again (another tab, the phone's home
+// screen), at once: a hidden page runs no frames, so the window's own event would come too late to
+// stop the sound.
+#include "engine/platform/BrowserPage.h"
+
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+namespace engine::platform {
+
+void canvasPixelSize(float designW, float designH, double cssW, double cssH, double pixelRatio, int& w,
+                     int& h) {
+    cssW = std::max(cssW, 1.0);
+    cssH = std::max(cssH, 1.0);
+    double ratio = pixelRatio > 0 ? pixelRatio : 1;
+    const double scale = std::min(cssW * ratio / designW, cssH * ratio / designH);
+    if (scale > 2) ratio *= 2 / scale;
+    w = std::max(1, int(std::lround(cssW * ratio)));
+    h = std::max(1, int(std::lround(cssH * ratio)));
+}
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+WindowLoop* g_loop = nullptr;
+
+/// Sizes the canvas's pixels to the viewport; the page's style sizes its CSS box.
+void fitCanvas(WindowLoop& loop) {
+    SDL_Window* window = loop.window().window();
+    if (!window) return;
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const Size design = loop.window().letterbox().design;
+    int w = 0, h = 0;
+    canvasPixelSize(design.width, design.height, cssW, cssH, emscripten_get_device_pixel_ratio(), w, h);
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window, &cw, &ch);
+    if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
+}
+
+void frame(void* arg) {
+    auto* loop = static_cast<WindowLoop*>(arg);
+    fitCanvas(*loop);
+    if (loop->runFrame()) return;
+    emscripten_cancel_main_loop();
+    g_loop = nullptr;
+    EM_ASM({
+        if (typeof Module.pippaloEnded == = "function") Module.pippaloEnded();
+    });
+}
+
+} // namespace
+
+void runInBrowser(WindowLoop& loop) {
+    g_loop = &loop;
+    loop.setPacedByHost(true);
+    fitCanvas(loop);
+    emscripten_set_main_loop_arg(frame, &loop, 0, 1);
+}
+
+#else
+
+void runInBrowser(WindowLoop& loop) {
+    std::atomic<bool> never{false};
+    loop.run(never);
+}
+
+#endif
+
+} // namespace engine::platform
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void pippalo_page_visible(int visible) {
+    if (engine::platform::g_loop) engine::platform::g_loop->setShown(visible != 0);
+}
+#endif
