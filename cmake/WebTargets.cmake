@@ -36,3 +36,12 @@ target_link_options(pippalo_node PRIVATE ${web_common_link}
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/shell/web/node-pre.js")
 set_property(TARGET pippalo_node APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/shell/web/node-pre.js)
 pippalo_warnings(pippalo_node)
+
+# The page, its scripts, the manifest, the icons and the service worker beside the game.
+set(web_page_files index.html page.js manifest.webmanifest sw.js finish-dist.sh)
+list(TRANSFORM web_page_files PREPEND ${CMAKE_SOURCE_DIR}/shell/web/)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/sw.js
+    COMMAND bash ${CMAKE_SOURCE_DIR}/shell/web/finish-dist.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/dist
+    DEPENDS pippalo ${web_page_files}
+    COMMENT "Completing the page in dist/")
+add_custom_target(web_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/sw.js)

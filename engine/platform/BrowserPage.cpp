@@ -57,7 +57,7 @@ void frame(void* arg) {
     emscripten_cancel_main_loop();
     g_loop = nullptr;
     EM_ASM({
-        if (typeof Module.pippaloEnded == = "function") Module.pippaloEnded();
+        if (typeof Module.pippaloEnded == "function") Module.pippaloEnded();
     });
 }
 

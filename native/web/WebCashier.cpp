@@ -22,7 +22,7 @@ void WebCashier::screenshot(const std::string& text) {
 #ifdef __EMSCRIPTEN__
     EM_ASM(
         {
-            if (typeof Module.pippaloShare == = "function")
+            if (typeof Module.pippaloShare == "function")
                 Module.pippaloShare(HEAPU8.slice($0, $0 + $1), UTF8ToString($2));
         },
         png.data(), png.size(), text.c_str());

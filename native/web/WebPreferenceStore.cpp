@@ -11,14 +11,14 @@ namespace {
 void saveFolder() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
-        if (typeof Module.pippaloSave == = "function") Module.pippaloSave();
+        if (typeof Module.pippaloSave == "function") Module.pippaloSave();
     });
 #endif
 }
 
 bool browserKeepsFiles() {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return Module.pippaloStorage == = false ? 0 : 1; }) != 0;
+    return EM_ASM_INT({ return Module.pippaloStorage == false ? 0 : 1; }) != 0;
 #else
     return true;
 #endif
