@@ -8,7 +8,8 @@ HEIGHT ?= 960
 # when new), like any CMake option.
 WERROR ?= $(if $(filter true,$(CI)),ON)
 
-.PHONY: all deps build run test test-fast test-asan bench assets format install clean
+.PHONY: all deps build run test test-fast test-asan test-web bench bench-web assets format install clean \
+  deps-web web web-serve
 
 all: build
 
@@ -49,10 +50,39 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest -j $(JOBS) --output-on-failure
 
-test: test-fast test-asan
+# The browser build: the page in $(WEB_BUILD)/dist/ (static files for any static web server) and
+# the headless game for node in $(WEB_BUILD)/node/pippalo.js. Emscripten, chromium and the libraries
+# built for wasm from Debian's sources (once, kept in build-libs/) come first.
+WEB_BUILD ?= build-web
+deps-web:
+	@bash tools/web/install-deps.sh
+	@bash tools/libs/build-libs.sh wasm
+
+$(WEB_BUILD)/CMakeCache.txt: | deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPIPPALO_UNITY=ON -DPIPPALO_WERROR=$(or $(WERROR),OFF)
+
+web: deps-web $(WEB_BUILD)/CMakeCache.txt
+	@$(call werror-matches,$(WEB_BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on http://127.0.0.1:8080/ (WEB_PORT=N for another port).
+WEB_PORT ?= 8080
+web-serve: web
+	node tools/web/serve.js $(WEB_BUILD)/dist $(WEB_PORT)
+
+# The browser build's tests: the page in chromium as a phone, and the node build against the desktop's.
+test-web: web build
+	node tests/web/run.js --dist $(WEB_BUILD)/dist --node $(WEB_BUILD)/node/pippalo.js --native $(BUILD)/pippalo
+
+test: test-fast test-asan test-web
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The page on a phone profile with a 4x slower CPU: frames, the main thread's load, start-up, sizes.
+bench-web: web
+	node bench/web/bench.js --dist $(WEB_BUILD)/dist
 
 # Regenerates res/ (and the framework's debug button) with the deterministic asset generator, then
 # shows what changed; a second run changes nothing. Its own packages install on first use.
@@ -73,4 +103,4 @@ format: deps
 	find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path '*/corpus/*' -print0 | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -14,7 +14,7 @@ target_link_options(pippalo PRIVATE ${web_common_link}
     -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible']"
+    "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible','_pippalo_page_paused']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/shell/web/pre.js"
     # The assets, the framework's debug button and the fonts the desktop finds for the game, under the
     # paths the game looks them up by.

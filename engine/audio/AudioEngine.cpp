@@ -43,6 +43,14 @@ AudioEngine::~AudioEngine() {
 bool AudioEngine::openDevice() {
     if (open_) return true;
     if (deviceFailed_) return false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // SDL's silent driver needs a thread of its own; where there are none (the headless game under
+    // node) nothing is heard anyway.
+    if (const char* driver = SDL_getenv("SDL_AUDIODRIVER"); driver && SDL_strcmp(driver, "dummy") == 0) {
+        deviceFailed_ = true;
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warn(std::string("audio: no sound system, playing silently: ") + SDL_GetError());
         deviceFailed_ = true;

@@ -85,4 +85,9 @@ void runInBrowser(WindowLoop& loop) {
 extern "C" EMSCRIPTEN_KEEPALIVE void pippalo_page_visible(int visible) {
     if (engine::platform::g_loop) engine::platform::g_loop->setShown(visible != 0);
 }
+
+/// Whether the game stands still because its page is hidden (for the page's own checks).
+extern "C" EMSCRIPTEN_KEEPALIVE int pippalo_page_paused() {
+    return engine::platform::g_loop && !engine::platform::g_loop->isActive();
+}
 #endif

@@ -45,6 +45,11 @@ Module.preRun.push(function () {
     });
   };
 
+  // Whether the game stands still because its page is hidden.
+  Module.pippaloPaused = function () {
+    return !!(Module._pippalo_page_paused && Module._pippalo_page_paused());
+  };
+
   function visibility() {
     var visible = document.visibilityState !== "hidden";
     if (Module._pippalo_page_visible) Module._pippalo_page_visible(visible ? 1 : 0);

@@ -127,7 +127,7 @@ if [ "$target" = wasm ]; then
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF || fail SDL2_mixer
   cmake_lib chipmunk "${tree[chipmunk]}" -DBUILD_DEMOS=OFF -DBUILD_SHARED=OFF -DBUILD_STATIC=ON \
-    -DINSTALL_STATIC=ON -DCMAKE_BUILD_TYPE=None || fail chipmunk
+    -DINSTALL_STATIC=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O2 -ffp-contract=off -DNDEBUG" || fail chipmunk
   cmake_lib pugixml "${tree[pugixml]}" -DPUGIXML_BUILD_TESTS=OFF || fail pugixml
   # SQLite: the amalgamation is made on the host from Debian's full tree, then compiled for wasm.
   echo "build-libs:   sqlite3"
