@@ -111,4 +111,7 @@ bool filterEnlarged();
 enum class WideLoops { None, Avx2, Widest };
 void setWideLoops(WideLoops level);
 
+/// The widest level this CPU has and this build compiles (None where neither has eight-wide loops).
+WideLoops availableWideLoops();
+
 } // namespace engine::raster

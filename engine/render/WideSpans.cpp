@@ -89,3 +89,11 @@ WideRowFn wideRowFor(Blend blend, ops::Tint kind, Walk walk, WideLoops level) {
 }
 
 } // namespace engine::raster::spans
+
+namespace engine::raster {
+
+WideLoops availableWideLoops() {
+    return spans::availableUpTo(WideLoops::Widest);
+}
+
+} // namespace engine::raster
