@@ -50,7 +50,7 @@ struct Run {
     int height = 960;
     bool oneCore = false;
     std::string screenshot; ///< where the last frame goes (empty: nowhere)
-    engine::raster::WideLoops loops = engine::raster::WideLoops::Widest;
+    engine::raster::WideLoops loops = engine::raster::WideLoops::Avx2;
 };
 
 struct Figures {
@@ -174,8 +174,7 @@ int compareLevels(int rounds) {
         std::string result;
     };
     std::vector<Level> levels = {{WideLoops::None, "four-wide (SSE2)", {}, {}},
-                                 {WideLoops::Avx2, "eight-wide (AVX2)", {}, {}},
-                                 {WideLoops::Widest, "widest (AVX-512)", {}, {}}};
+                                 {WideLoops::Avx2, "eight-wide (AVX2)", {}, {}}};
     const WideLoops widest = engine::raster::availableWideLoops();
     levels.erase(
         std::remove_if(levels.begin(), levels.end(), [widest](const Level& l) { return l.loops > widest; }),

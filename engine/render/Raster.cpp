@@ -156,7 +156,7 @@ PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
     return rb | ag;
 }
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 /// Two texel pairs (left and right in the low 64 bits of each, upper row and lower row) weighed:
 /// down the columns first, then across; every sum stays below 2^16.
 /// A pair of columns already weighed down (left and right, 16-bit channels) weighed across.
@@ -189,7 +189,7 @@ PIPPALO_PIXEL_INLINE Pixel bilinear(const Pixel* base, size_t stride, const IRec
                  y1 = size_t(std::clamp<int64_t>(y + 1, b.y0, b.y1 - 1));
     const Pixel* r0 = base + y0 * stride;
     const Pixel* r1 = base + y1 * stride;
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     return filter4(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[x0])), _mm_cvtsi32_si128(int(r0[x1]))),
                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[x0])), _mm_cvtsi32_si128(int(r1[x1]))), fx,
                    fy);
@@ -204,7 +204,7 @@ PIPPALO_PIXEL_INLINE Pixel bilinearInside(const Pixel* base, size_t stride, int6
     const int64_t su = u - 0x8000, sv = v - 0x8000;
     const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
     const Pixel* at = base + size_t(sv >> 16) * stride + size_t(su >> 16);
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     return filter4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + stride)), fx, fy);
 #else
@@ -231,7 +231,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     [[maybe_unused]] const uint32_t fy = uint32_t((v - 0x8000) >> 8) & 255;
     [[maybe_unused]] const Pixel* upper = base + size_t((v - 0x8000) >> 16) * stride;
     [[maybe_unused]] const Pixel* lower = fy ? upper + stride : upper;
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     // An enlarged texture repeats each pair of columns over several pixels, so the last one weighed
     // down is kept.
     [[maybe_unused]] const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
@@ -240,7 +240,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
 #endif
     auto texel = [&]() {
         if constexpr (W == Walk::BilinearAlongRow) {
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
             const int64_t su = u - 0x8000;
             u += w.du;
             if (const int64_t x = su >> 16; x != lastColumn) {
@@ -289,7 +289,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
                 col[k] += w.dcolor[k];
         }
     } else {
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
         if constexpr (W == Walk::Free) {
             // Inside the texels every coordinate fits 32 bits and every row number 16: four texel
             // addresses at a time.
@@ -411,7 +411,7 @@ bool usable(float f) {
 
 namespace {
 std::atomic<bool> g_filterEnlarged{true};
-std::atomic<WideLoops> g_wideLoops{WideLoops::Widest};
+std::atomic<WideLoops> g_wideLoops{WideLoops::Avx2};
 } // namespace
 
 void setFilterEnlarged(bool on) {
