@@ -321,8 +321,6 @@ template <Mode B> WideRowFn wideFor(Tint kind, Walk walk) {
     }
 }
 
-} // namespace
-
 WideCopyFn copyFor(Blend blend, Tint kind) {
     switch (blend) {
     case Blend::Copy:
@@ -345,6 +343,7 @@ WideRowFn rowFor(Blend blend, Tint kind, Walk walk) {
     }
 }
 
+} // namespace
 } // namespace engine::raster::spans::avx2
 #undef PIPPALO_WIDE_FUNCTION
 #undef PIPPALO_WIDE_INLINE
