@@ -2,14 +2,15 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PORTABLE_BUILD ?= build-portable
 HEIGHT ?= 960
 # Warnings are errors in CI (CI=true, as CI services set it); WERROR=ON or OFF asks for it anywhere,
 # and both builds are then reconfigured to match. Otherwise a build folder keeps what it has (OFF
 # when new), like any CMake option.
 WERROR ?= $(if $(filter true,$(CI)),ON)
 
-.PHONY: all deps build run test test-fast test-asan test-web bench bench-web assets format install clean \
-  deps-web web web-serve
+.PHONY: all deps build run test test-fast test-asan test-portable test-web bench bench-web assets format \
+  install clean deps-web web web-serve
 
 all: build
 
@@ -50,6 +51,20 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest -j $(JOBS) --output-on-failure
 
+# The rasterizer's portable pixel loops, which a build without x86 SIMD (WebAssembly) runs and no other
+# x86-64 build compiles: the engine core's tests built with them must meet the same picture digests as
+# SSE2 and AVX2 do. Only that suite is built (about 20 s on two cores), so only its tests run: the
+# ones with a dot in their names, as GoogleTest's are named.
+$(PORTABLE_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIPPALO_PORTABLE_PIXELS=ON -DPIPPALO_BENCH=OFF \
+	  -DPIPPALO_UNITY=ON -DPIPPALO_WERROR=$(or $(WERROR),OFF)
+
+test-portable: deps $(PORTABLE_BUILD)/CMakeCache.txt
+	@$(call werror-matches,$(PORTABLE_BUILD))
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target engine_core_tests
+	cd $(PORTABLE_BUILD) && ctest -j $(JOBS) --output-on-failure -R '\.'
+
+
 # The browser build: the page in $(WEB_BUILD)/dist/ (static files for any static web server) and
 # the headless game for node in $(WEB_BUILD)/node/pippalo.js. Emscripten, chromium and the libraries
 # built for wasm from Debian's sources (once, kept in build-libs/) come first.
@@ -75,7 +90,8 @@ web-serve: web
 test-web: web build
 	node tests/web/run.js --dist $(WEB_BUILD)/dist --node $(WEB_BUILD)/node/pippalo.js --native $(BUILD)/pippalo
 
-test: test-fast test-asan test-web
+
+test: test-fast test-asan test-portable test-web
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -103,4 +119,4 @@ format: deps
 	find engine native shell src tests bench fuzz \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path '*/corpus/*' -print0 | xargs -0 clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PORTABLE_BUILD) $(WEB_BUILD)

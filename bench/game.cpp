@@ -8,6 +8,10 @@
 //   bench_game                   all runs, figures and goals
 //   bench_game --draw-only       just the drawing run on one core, for a profiler
 //   bench_game --no-draw-only    just the run without drawing
+//   bench_game --levels [ROUNDS] the one-core drawing run at each level of the rasterizer's span loops
+//                                this CPU has, interleaved, ROUNDS times (default 5): what each level
+//                                costs a frame and saves of a 60 Hz frame against the four-wide loops
+#include "engine/render/Raster.h"
 #include "engine/render/SoftRenderer.h"
 #include "native/Clock.h"
 #include "shell/App.h"
@@ -21,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +50,7 @@ struct Run {
     int height = 960;
     bool oneCore = false;
     std::string screenshot; ///< where the last frame goes (empty: nowhere)
+    engine::raster::WideLoops loops = engine::raster::WideLoops::Avx2;
 };
 
 struct Figures {
@@ -122,6 +128,7 @@ Figures playInChild(const Run& run) {
     const std::string text = runInChild(
         [&run] {
             if (run.oneCore) holdToOneCore();
+            engine::raster::setWideLoops(run.loops);
             Figures f = playOneGame(run);
             return std::to_string(f.ok) + "\n" + std::to_string(f.gameSeconds) + "\n" +
                    std::to_string(f.wallSeconds) + "\n" + f.result + "\n";
@@ -151,17 +158,79 @@ std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+/// Wall milliseconds per frame of a run (60 frames to a game second).
+double msPerFrame(const Figures& f) {
+    return f.gameSeconds > 0 ? f.wallSeconds * 1000 / (f.gameSeconds * 60) : 0;
+}
+
+/// The one-core drawing run at every level of span loops the CPU has, the levels taking turns in
+/// each round so that the machine's drift falls on all of them alike; medians of the rounds.
+int compareLevels(int rounds) {
+    using engine::raster::WideLoops;
+    struct Level {
+        WideLoops loops;
+        const char* name;
+        std::vector<double> ms;
+        std::string result;
+    };
+    std::vector<Level> levels = {{WideLoops::None, "four-wide (SSE2)", {}, {}},
+                                 {WideLoops::Avx2, "eight-wide (AVX2)", {}, {}}};
+    const WideLoops widest = engine::raster::availableWideLoops();
+    levels.erase(
+        std::remove_if(levels.begin(), levels.end(), [widest](const Level& l) { return l.loops > widest; }),
+        levels.end());
+    std::printf("The one-core drawing run at 1136, %d rounds, the levels interleaved\n\n", rounds);
+    for (int r = 0; r < rounds; ++r)
+        for (Level& level : levels) {
+            Run run{true, kTallHeight, true, {}, level.loops};
+            const Figures f = playInChild(run);
+            if (!f.ok) return 1;
+            level.ms.push_back(msPerFrame(f));
+            if (level.result.empty()) level.result = f.result;
+            std::printf("round %d  %-20s %.4f ms a frame\n", r + 1, level.name, level.ms.back());
+            std::fflush(stdout);
+        }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    constexpr double kFrameMs = 1000.0 / 60;
+    const double base = median(levels.front().ms);
+    std::printf("\n%-20s %12s %12s %16s %14s\n", "level", "ms a frame", "saves ms", "of a 60 Hz frame",
+                "of this frame");
+    for (const Level& level : levels) {
+        const double ms = median(level.ms), saved = base - ms;
+        std::printf("%-20s %12.4f %12.4f %15.2f%% %13.1f%%\n", level.name, ms, saved, 100 * saved / kFrameMs,
+                    100 * saved / base);
+    }
+    for (size_t k = 1; k < levels.size(); ++k) {
+        const double below = median(levels[k - 1].ms), saved = below - median(levels[k].ms);
+        std::printf("%s against %s: saves %.4f ms, %.2f%% of a 60 Hz frame, %.1f%% of this frame\n",
+                    levels[k].name, levels[k - 1].name, saved, 100 * saved / kFrameMs, 100 * saved / below);
+    }
+    bool same = true;
+    for (const Level& level : levels)
+        same = same && level.result == levels.front().result;
+    std::printf("\n%s\n", same ? "every level played the same game" : "the levels played different games");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool noDraw = true, draw = true;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--levels") == 0) {
+            const int rounds = i + 1 < argc ? std::atoi(argv[i + 1]) : 5;
+            return compareLevels(std::clamp(rounds, 1, 100));
+        }
         if (std::strcmp(argv[i], "--draw-only") == 0)
             noDraw = false;
         else if (std::strcmp(argv[i], "--no-draw-only") == 0)
             draw = false;
         else {
-            std::fprintf(stderr, "unknown option %s (--draw-only, --no-draw-only)\n", argv[i]);
+            std::fprintf(stderr, "unknown option %s (--draw-only, --no-draw-only, --levels [ROUNDS])\n",
+                         argv[i]);
             return 2;
         }
     }

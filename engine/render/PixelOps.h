@@ -6,8 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// The four-wide loops use SSE2 where the target has it (every x86-64), and portable code elsewhere
+// (the WebAssembly build) or where the build asks for it (PIPPALO_PORTABLE_PIXELS), so that the
+// portable code is built and tested on x86-64 too. Both give every pixel the same value.
+#if defined(__SSE2__) && !defined(PIPPALO_PORTABLE_PIXELS)
+#define PIPPALO_SSE2 1
 #include <emmintrin.h>
+#else
+#define PIPPALO_SSE2 0
 #endif
 
 #define PIPPALO_PIXEL_INLINE inline __attribute__((always_inline))
@@ -54,7 +60,7 @@ PIPPALO_PIXEL_INLINE Pixel add(Pixel d, Pixel s) {
     return (d & 0xFF000000u) | r << 16 | g << 8 | b;
 }
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 
 /// Four pixels.
 using Quad = __m128i;

@@ -12,7 +12,14 @@
 
 namespace engine::raster {
 
+namespace {
+std::atomic<bool> g_filterEnlarged{true};
+std::atomic<WideLoops> g_wideLoops{WideLoops::Avx2};
+} // namespace
+
+// The span loops and the pieces of a polygon, used here alone.
 namespace spans {
+namespace {
 
 using ops::Mode;
 using ops::Tint;
@@ -156,7 +163,7 @@ PIPPALO_PIXEL_INLINE Pixel lerp(Pixel a, Pixel b, uint32_t f) {
     return rb | ag;
 }
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 /// Two texel pairs (left and right in the low 64 bits of each, upper row and lower row) weighed:
 /// down the columns first, then across; every sum stays below 2^16.
 /// A pair of columns already weighed down (left and right, 16-bit channels) weighed across.
@@ -189,7 +196,7 @@ PIPPALO_PIXEL_INLINE Pixel bilinear(const Pixel* base, size_t stride, const IRec
                  y1 = size_t(std::clamp<int64_t>(y + 1, b.y0, b.y1 - 1));
     const Pixel* r0 = base + y0 * stride;
     const Pixel* r1 = base + y1 * stride;
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     return filter4(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r0[x0])), _mm_cvtsi32_si128(int(r0[x1]))),
                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(r1[x0])), _mm_cvtsi32_si128(int(r1[x1]))), fx,
                    fy);
@@ -204,7 +211,7 @@ PIPPALO_PIXEL_INLINE Pixel bilinearInside(const Pixel* base, size_t stride, int6
     const int64_t su = u - 0x8000, sv = v - 0x8000;
     const uint32_t fx = uint32_t(su >> 8) & 255, fy = uint32_t(sv >> 8) & 255;
     const Pixel* at = base + size_t(sv >> 16) * stride + size_t(su >> 16);
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     return filter4(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + stride)), fx, fy);
 #else
@@ -231,7 +238,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
     [[maybe_unused]] const uint32_t fy = uint32_t((v - 0x8000) >> 8) & 255;
     [[maybe_unused]] const Pixel* upper = base + size_t((v - 0x8000) >> 16) * stride;
     [[maybe_unused]] const Pixel* lower = fy ? upper + stride : upper;
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     // An enlarged texture repeats each pair of columns over several pixels, so the last one weighed
     // down is kept.
     [[maybe_unused]] const __m128i wy0 = _mm_set1_epi16(short(256 - fy)), wy1 = _mm_set1_epi16(short(fy));
@@ -240,7 +247,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
 #endif
     auto texel = [&]() {
         if constexpr (W == Walk::BilinearAlongRow) {
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
             const int64_t su = u - 0x8000;
             u += w.du;
             if (const int64_t x = su >> 16; x != lastColumn) {
@@ -289,7 +296,7 @@ template <Mode B, Tint T, Walk W> void texturedRow(Pixel* d, int n, const TexelW
                 col[k] += w.dcolor[k];
         }
     } else {
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
         if constexpr (W == Walk::Free) {
             // Inside the texels every coordinate fits 32 bits and every row number 16: four texel
             // addresses at a time.
@@ -407,12 +414,253 @@ bool usable(float f) {
     return std::isfinite(f) && std::fabs(f) < 1e7f;
 }
 
-} // namespace spans
+/// Whether 3 to 8 corners have positions (and, with `texels`, texel coordinates) that can be drawn.
+bool usableCorners(const Corner* c, int count, bool texels) {
+    if (count < 3 || count > 8) return false;
+    for (int i = 0; i < count; ++i)
+        if (!usable(c[i].x) || !usable(c[i].y) || (texels && (!usable(c[i].u) || !usable(c[i].v))))
+            return false;
+    return true;
+}
 
-namespace {
-std::atomic<bool> g_filterEnlarged{true};
-std::atomic<WideLoops> g_wideLoops{WideLoops::Widest};
+/// A convex polygon's edges in 32.32 fixed point, stepped a row at a time. They form two chains
+/// from its top to its bottom (those that run down in the corners' order, and those that run up),
+/// each in the order of its rows, and each row meets one edge of each.
+struct EdgeChains {
+    FixedEdge chain[2][8];
+    int length[2] = {0, 0};
+    float yMin = 0, yMax = 0; ///< the corners' highest and lowest y
+};
+
+/// The edge set-up. Each edge's first x is computed at its own first row, from its upper end, so
+/// polygons that share the edge step through the same values.
+EdgeChains edgeChainsOf(const Corner* edge, int count) {
+    EdgeChains e;
+    e.yMin = e.yMax = edge[0].y;
+    for (int i = 0; i < count; ++i) {
+        Corner a = edge[i], b = edge[(i + 1) % count];
+        e.yMin = std::min(e.yMin, a.y), e.yMax = std::max(e.yMax, a.y);
+        if (a.y == b.y) continue;
+        const int chain = b.y < a.y ? 1 : 0;
+        if (chain) std::swap(a, b);
+        const int first = int(std::ceil(a.y - 0.5f)), end = int(std::ceil(b.y - 0.5f));
+        if (end <= first) continue;
+        const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
+        FixedEdge* list = e.chain[chain];
+        int k = e.length[chain]++;
+        for (; k > 0 && list[k - 1].first > first; --k)
+            list[k] = list[k - 1];
+        list[k] = FixedEdge{first, end, toFixed32(a.x + (first + 0.5 - a.y) * slope), toFixed32(slope)};
+    }
+    return e;
+}
+
+/// The row stretches: rows from rowStart to rowEnd run in stretches bounded by the same two edges,
+/// whose x steps by a whole step a row; `row(y, xa, xb)` draws each between the edges' x.
+template <class Row> void forEachStretch(const EdgeChains& e, int rowStart, int rowEnd, Row& row) {
+    int at[2] = {0, 0};
+    for (int y = rowStart; y < rowEnd;) {
+        for (int k = 0; k < 2; ++k)
+            while (at[k] < e.length[k] && y >= e.chain[k][at[k]].end)
+                ++at[k];
+        if (at[0] == e.length[0] || at[1] == e.length[1]) break;
+        const FixedEdge& e0 = e.chain[0][at[0]];
+        const FixedEdge& e1 = e.chain[1][at[1]];
+        if (y < e0.first || y < e1.first) {
+            y = std::max(e0.first, e1.first);
+            continue;
+        }
+        const int stretchEnd = std::min({e0.end, e1.end, rowEnd});
+        int64_t xa = e0.x + int64_t(y - e0.first) * e0.step, xb = e1.x + int64_t(y - e1.first) * e1.step;
+        for (; y < stretchEnd; ++y, xa += e0.step, xb += e1.step)
+            row(y, xa, xb);
+    }
+}
+
+/// The span dispatch of one polygon: what its rows are drawn with, chosen once (a colour, a
+/// shading, or a texel walk and the loops of its blend, tint and walk), then each row's span cut
+/// into the runs those loops take.
+class PolygonSpans {
+  public:
+    /// The corners' first three set the values (`det`: their cross product); `tb` are the texels.
+    PolygonSpans(Image& dst, const IRect& area, const Corner* c, int count, float det, const Image* texture,
+                 const IRect& tb, Blend blend);
+    PolygonSpans(const PolygonSpans&) = delete;
+    PolygonSpans& operator=(const PolygonSpans&) = delete;
+
+    /// A clear colour that is not copied leaves every pixel as it is.
+    bool drawsNothing() const { return nothing_; }
+    /// Row y between the two edges' x (32.32 fixed point) at its centre.
+    void operator()(int y, int64_t xa, int64_t xb);
+
+  private:
+    void setUpTexels(const Corner* c, float det);
+    void setUpShading(const Corner* c, float det);
+    void colourSpan(Pixel* d, int n);
+    void texelSpan(Pixel* d, int n, int y, int skip);
+
+    Image& dst_;
+    const IRect area_;
+    const Image* texture_;
+    const IRect tb_;
+    Blend blend_;
+    Pixel color_;
+    ops::Tint kind_ = ops::Tint::None;
+    TintOf tint_;
+    bool nothing_ = false;
+    int64_t left_, right_;
+    int xw_ = 0;
+    // Texel coordinates in 16.16 at each pixel centre: a base at pixel (0, 0) plus whole steps per
+    // pixel and per row, kept in 32.32 so the row start carries no rounding.
+    int64_t u00_ = 0, v00_ = 0, du32_ = 0, dv32_ = 0, duy_ = 0, dvy_ = 0;
+    int64_t uLo_ = 0, uHi_ = 0, vLo_ = 0, vHi_ = 0;
+    TexelWalk w_;
+    RowFn clampedRow_ = nullptr, freeRow_ = nullptr;
+    WideRowFn wideRow_ = nullptr;
+    bool filtered_ = false;
+    // The varying colour likewise, in 32.32 at pixel (0, 0), stepped in 16.16 along a span.
+    int64_t c00_[4] = {}, dcx_[4] = {}, dcy_[4] = {}, color16_[4] = {}, dcolor_[4] = {};
+};
+
+PolygonSpans::PolygonSpans(Image& dst, const IRect& area, const Corner* c, int count, float det,
+                           const Image* texture, const IRect& tb, Blend blend)
+    : dst_(dst), area_(area), texture_(texture), tb_(tb), blend_(blend), color_(c[0].color),
+      tint_(c[0].color), left_((int64_t(area.x0) - 1) << 32),
+      right_((int64_t(area.x1) + 1) << 32), w_{texture, tb, 0, 0, 0, 0, color16_, dcolor_} {
+    bool oneColor = true, opaqueColor = true;
+    for (int i = 0; i < count; ++i) {
+        oneColor = oneColor && c[i].color == c[0].color;
+        opaqueColor = opaqueColor && (c[i].color >> 24) == 255;
+    }
+    nothing_ = oneColor && c[0].color == 0 && blend != Blend::Copy;
+    if (blend_ == Blend::Over && opaqueColor && (!texture || texture->opaque)) blend_ = Blend::Copy;
+    kind_ = oneColor ? ops::tintKind(c[0].color) : ops::Tint::Varying;
+    // Values along every span are stepped from the corners' left edge (or the target's), whatever
+    // the clip or the outline, so a pixel gets the same value however the drawing is cut up.
+    float cornersLeft = c[0].x;
+    for (int i = 1; i < count; ++i)
+        cornersLeft = std::min(cornersLeft, c[i].x);
+    xw_ = std::max(0, int(std::ceil(cornersLeft - 0.5f)));
+    if (texture) setUpTexels(c, det);
+    if (kind_ == ops::Tint::Varying) setUpShading(c, det);
+}
+
+void PolygonSpans::setUpTexels(const Corner* c, float det) {
+    const Plane pu = planeThrough(c, det, c[0].u, c[1].u, c[2].u);
+    const Plane pv = planeThrough(c, det, c[0].v, c[1].v, c[2].v);
+    auto base = [&](const Plane& p) {
+        return toFixed32(p.at0 + p.dx * (0.5 - c[0].x) + p.dy * (0.5 - c[0].y));
+    };
+    u00_ = base(pu), v00_ = base(pv);
+    // Steps beyond 10^4 texels a pixel draw nothing sensible; bounding them keeps the row starts
+    // (base + x * step + y * step) far inside 64 bits. The per-pixel step in 32.32 keeps x * du exact.
+    auto step = [](float f) { return toFixed32(std::clamp(double(f), -1e4, 1e4)); };
+    du32_ = step(pu.dx), dv32_ = step(pv.dx);
+    duy_ = step(pu.dy), dvy_ = step(pv.dy);
+    w_.du = (du32_ + 0x8000) >> 16, w_.dv = (dv32_ + 0x8000) >> 16;
+    // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window scaling
+    // linearly shows it; otherwise the nearest texel.
+    filtered_ = g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
+    const Walk inside = filtered_ ? (w_.dv == 0 ? Walk::BilinearAlongRow : Walk::BilinearInside)
+                                  : (w_.dv == 0 ? Walk::AlongRow : Walk::Free);
+    clampedRow_ = rowFor(blend_, kind_, filtered_ ? Walk::Bilinear : Walk::Clamped);
+    freeRow_ = rowFor(blend_, kind_, inside);
+    wideRow_ = wideRowFor(blend_, kind_, inside, g_wideLoops);
+    // A span needs no clamping when both its ends sample inside: the texel under each pixel centre,
+    // or, filtered, both texels either side of it in each direction.
+    const int64_t margin = filtered_ ? 0x8000 : 0;
+    uLo_ = (int64_t(tb_.x0) << 16) + margin, uHi_ = (int64_t(tb_.x1) << 16) - margin;
+    vLo_ = (int64_t(tb_.y0) << 16) + margin, vHi_ = (int64_t(tb_.y1) << 16) - margin;
+}
+
+void PolygonSpans::setUpShading(const Corner* c, float det) {
+    for (int k = 0; k < 4; ++k) {
+        auto ch = [k](Pixel p) { return float((p >> (24 - 8 * k)) & 255); };
+        const Plane pc = planeThrough(c, det, ch(c[0].color), ch(c[1].color), ch(c[2].color));
+        c00_[k] = toFixed32(pc(0.5f, 0.5f, c[0].x, c[0].y));
+        dcx_[k] = toFixed32(std::clamp(double(pc.dx), -1e4, 1e4));
+        dcy_[k] = toFixed32(std::clamp(double(pc.dy), -1e4, 1e4));
+        dcolor_[k] = (dcx_[k] + 0x8000) >> 16;
+    }
+}
+
+void PolygonSpans::operator()(int y, int64_t xa, int64_t xb) {
+    int64_t xl = std::min(xa, xb), xr = std::max(xa, xb);
+    if (!(xl < xr)) return;
+    xl = std::clamp(xl, left_, right_), xr = std::clamp(xr, left_, right_);
+    // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
+    const int x0 = std::max(area_.x0, ceilCentre(xl));
+    const int x1 = std::min(area_.x1, ceilCentre(xr));
+    if (x1 <= x0) return;
+    Pixel* d = dst_.row(y) + x0;
+    const int n = x1 - x0;
+    const int skip = x0 - xw_;
+    if (kind_ == ops::Tint::Varying)
+        for (int k = 0; k < 4; ++k)
+            color16_[k] = ((c00_[k] + int64_t(xw_) * dcx_[k] + int64_t(y) * dcy_[k] + 0x8000) >> 16) +
+                          dcolor_[k] * skip;
+    if (texture_)
+        texelSpan(d, n, y, skip);
+    else
+        colourSpan(d, n);
+}
+
+void PolygonSpans::colourSpan(Pixel* d, int n) {
+    if (kind_ != ops::Tint::Varying) {
+        fillRow(d, n, color_, blend_);
+        return;
+    }
+    switch (blend_) {
+    case Blend::Copy:
+        shadedRow<Blend::Copy>(d, n, color16_, dcolor_);
+        break;
+    case Blend::Over:
+        shadedRow<Blend::Over>(d, n, color16_, dcolor_);
+        break;
+    case Blend::Add:
+        shadedRow<Blend::Add>(d, n, color16_, dcolor_);
+        break;
+    }
+}
+
+void PolygonSpans::texelSpan(Pixel* d, int n, int y, int skip) {
+    TexelWalk& w = w_;
+    const int64_t u32 = u00_ + int64_t(xw_) * du32_ + int64_t(y) * duy_;
+    const int64_t v32 = v00_ + int64_t(xw_) * dv32_ + int64_t(y) * dvy_;
+    w.u = ((u32 + 0x8000) >> 16) + w.du * skip, w.v = ((v32 + 0x8000) >> 16) + w.dv * skip;
+    // The walk is straight, so the pixels that need no clamping are one run: clamped pixels before
+    // it and after it, the run itself on the fast path.
+    int a = 0, b = n;
+    narrowToInside(w.u, w.du, uLo_, uHi_, a, b);
+    // A filtered row above the middle of the texels' first row or below their last one weighs one
+    // row of texels twice, clamped: its run is filtered along that row, as if it lay on it.
+    int64_t vRun = w.v;
+    if (filtered_ && w.dv == 0 && (w.v < vLo_ || w.v >= vHi_))
+        vRun = (std::clamp<int64_t>((w.v - 0x8000) >> 16, tb_.y0, tb_.y1 - 1) << 16) + 0x8000;
+    else
+        narrowToInside(w.v, w.dv, vLo_, vHi_, a, b);
+    if (b <= a) {
+        clampedRow_(d, n, w, tint_);
+        return;
+    }
+    // The walk is moved along in place (a copy of it would cost more than the shortest runs).
+    const int64_t u = w.u, v = w.v;
+    if (a > 0) clampedRow_(d, a, w, tint_);
+    w.u = u + w.du * a, w.v = vRun + w.dv * a;
+    int wide = 0;
+    if (wideRow_) {
+        wide = wideRow_(d + a, b - a, w, tint_);
+        w.u += w.du * wide, w.v += w.dv * wide;
+    }
+    if (a + wide < b) freeRow_(d + a + wide, b - a - wide, w, tint_);
+    if (b < n) {
+        w.u = u + w.du * b, w.v = v + w.dv * b;
+        clampedRow_(d + b, n - b, w, tint_);
+    }
+}
+
 } // namespace
+} // namespace spans
 
 void setFilterEnlarged(bool on) {
     g_filterEnlarged = on;
@@ -485,217 +733,25 @@ void copy(Image& dst, const IRect& clip, const IRect& at, const Image& src, int 
 
 void polygon(Image& dst, const IRect& clip, const Corner* c, int count, const Image* texture,
              const IRect& texels, Blend blend, const Corner* outline, int outlineCount) {
-    using spans::Plane;
-    if (count < 3 || count > 8) return;
-    for (int i = 0; i < count; ++i)
-        if (!spans::usable(c[i].x) || !spans::usable(c[i].y) || !spans::usable(c[i].u) ||
-            !spans::usable(c[i].v))
-            return;
+    if (!spans::usableCorners(c, count, true)) return;
     // The pixels drawn lie inside the outline when there is one, inside the corners otherwise.
     const Corner* edge = outline ? outline : c;
     const int edgeCorners = outline ? outlineCount : count;
-    if (edgeCorners < 3 || edgeCorners > 8) return;
-    for (int i = 0; i < edgeCorners; ++i)
-        if (!spans::usable(edge[i].x) || !spans::usable(edge[i].y)) return;
+    if (!spans::usableCorners(edge, edgeCorners, false)) return;
     const IRect tb = texture ? texels.intersect(spans::boundsOf(*texture)) : IRect{};
     if (texture && tb.empty()) return;
     const float det = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y);
     if (std::fabs(det) < 1e-6f) return;
-
-    bool oneColor = true, opaqueColor = true;
-    for (int i = 0; i < count; ++i) {
-        oneColor = oneColor && c[i].color == c[0].color;
-        opaqueColor = opaqueColor && (c[i].color >> 24) == 255;
-    }
-    if (oneColor && c[0].color == 0 && blend != Blend::Copy) return;
-    if (blend == Blend::Over && opaqueColor && (!texture || texture->opaque)) blend = Blend::Copy;
-    Plane pu, pv, pc[4];
-    if (texture)
-        pu = spans::planeThrough(c, det, c[0].u, c[1].u, c[2].u),
-        pv = spans::planeThrough(c, det, c[0].v, c[1].v, c[2].v);
-    if (!oneColor)
-        for (int k = 0; k < 4; ++k) {
-            auto ch = [k](Pixel p) { return float((p >> (24 - 8 * k)) & 255); };
-            pc[k] = spans::planeThrough(c, det, ch(c[0].color), ch(c[1].color), ch(c[2].color));
-        }
-    const ops::Tint kind = oneColor ? ops::tintKind(c[0].color) : ops::Tint::Varying;
-    const ops::TintOf tint(c[0].color);
-
-    // Edges in 32.32 fixed point, stepped a row at a time. Each edge's first x is computed at its own
-    // first row, from its upper end, so polygons that share the edge step through the same values.
-    // A convex polygon's edges form two chains from its top to its bottom (those that run down in
-    // the corners' order, and those that run up), and each row meets one edge of each.
-    spans::FixedEdge chains[2][8];
-    int chainLength[2] = {0, 0};
-    float yMin = edge[0].y, yMax = edge[0].y;
-    for (int i = 0; i < edgeCorners; ++i) {
-        Corner a = edge[i], b = edge[(i + 1) % edgeCorners];
-        yMin = std::min(yMin, a.y), yMax = std::max(yMax, a.y);
-        if (a.y == b.y) continue;
-        const int chain = b.y < a.y ? 1 : 0;
-        if (chain) std::swap(a, b);
-        const int first = int(std::ceil(a.y - 0.5f)), end = int(std::ceil(b.y - 0.5f));
-        if (end <= first) continue;
-        const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
-        spans::FixedEdge* list = chains[chain];
-        int k = chainLength[chain]++;
-        for (; k > 0 && list[k - 1].first > first; --k)
-            list[k] = list[k - 1];
-        list[k] = spans::FixedEdge{first, end, spans::toFixed32(a.x + (first + 0.5 - a.y) * slope),
-                                   spans::toFixed32(slope)};
-    }
-    const int edgeCount = chainLength[0] + chainLength[1];
     const IRect area = clip.intersect(spans::boundsOf(dst));
-    if (area.empty() || edgeCount < 2) return;
-    const int rowStart = std::max(area.y0, int(std::ceil(std::max(yMin, float(area.y0) - 1) - 0.5f)));
-    const int rowEnd = std::min(area.y1, int(std::ceil(std::min(yMax, float(area.y1) + 1) - 0.5f)));
-    const int64_t left = (int64_t(area.x0) - 1) << 32, right = (int64_t(area.x1) + 1) << 32;
-    // Values along every span are stepped from the corners' left edge (or the target's), whatever
-    // the clip or the outline, so a pixel gets the same value however the drawing is cut up.
-    float cornersLeft = c[0].x;
-    for (int i = 1; i < count; ++i)
-        cornersLeft = std::min(cornersLeft, c[i].x);
-    const int xw = std::max(0, int(std::ceil(cornersLeft - 0.5f)));
+    if (area.empty()) return;
 
-    // Texel coordinates in 16.16 at each pixel centre: a base at pixel (0, 0) plus whole steps per
-    // pixel and per row, kept in 32.32 so the row start carries no rounding.
-    int64_t u00 = 0, v00 = 0, duy = 0, dvy = 0;
-    spans::TexelWalk w{texture, tb, 0, 0, 0, 0, nullptr, nullptr};
-    spans::RowFn clampedRow = nullptr, freeRow = nullptr;
-    spans::WideRowFn wideRow = nullptr;
-    bool filtered = false;
-    if (texture) {
-        auto base = [&](const Plane& p) {
-            return spans::toFixed32(p.at0 + p.dx * (0.5 - c[0].x) + p.dy * (0.5 - c[0].y));
-        };
-        u00 = base(pu), v00 = base(pv);
-        // Steps beyond 10^4 texels a pixel draw nothing sensible; bounding them keeps the row
-        // starts (base + x * step + y * step) far inside 64 bits.
-        auto step = [](float f) { return spans::toFixed32(std::clamp(double(f), -1e4, 1e4)); };
-        const int64_t du32 = step(pu.dx), dv32 = step(pv.dx);
-        duy = step(pu.dy), dvy = step(pv.dy);
-        w.du = (du32 + 0x8000) >> 16, w.dv = (dv32 + 0x8000) >> 16;
-        // Drawn larger than its texels (a texel covers more than a pixel): filtered, as a window
-        // scaling linearly shows it; otherwise the nearest texel.
-        const bool magnified =
-            g_filterEnlarged && std::fabs(double(pu.dx) * pv.dy - double(pu.dy) * pv.dx) < 0.999;
-        if (magnified) {
-            clampedRow = spans::rowFor(blend, kind, spans::Walk::Bilinear);
-            const spans::Walk inside =
-                w.dv == 0 ? spans::Walk::BilinearAlongRow : spans::Walk::BilinearInside;
-            freeRow = spans::rowFor(blend, kind, inside);
-            wideRow = spans::wideRowFor(blend, kind, inside, g_wideLoops);
-            filtered = true;
-        } else {
-            const spans::Walk inside = w.dv == 0 ? spans::Walk::AlongRow : spans::Walk::Free;
-            clampedRow = spans::rowFor(blend, kind, spans::Walk::Clamped);
-            freeRow = spans::rowFor(blend, kind, inside);
-            wideRow = spans::wideRowFor(blend, kind, inside, g_wideLoops);
-        }
-        // Row starts step from these; the per-pixel step in 32.32 keeps x * du exact.
-        w.u = du32, w.v = dv32;
-    }
-    const int64_t du32 = w.u, dv32 = w.v;
-    // A span needs no clamping when both its ends sample inside: the texel under each pixel centre,
-    // or, filtered, both texels either side of it in each direction.
-    const int64_t in = filtered ? 0x8000 : 0, out = filtered ? 0x8000 : 0;
-    const int64_t uLo = (int64_t(tb.x0) << 16) + in, uHi = (int64_t(tb.x1) << 16) - out;
-    const int64_t vLo = (int64_t(tb.y0) << 16) + in, vHi = (int64_t(tb.y1) << 16) - out;
-    // The varying colour likewise, in 32.32 at pixel (0, 0), stepped in 16.16 along a span.
-    int64_t c00[4] = {}, dcx[4] = {}, dcy[4] = {}, color[4] = {}, dcolor[4] = {};
-    if (kind == ops::Tint::Varying)
-        for (int k = 0; k < 4; ++k) {
-            c00[k] = spans::toFixed32(pc[k](0.5f, 0.5f, c[0].x, c[0].y));
-            dcx[k] = spans::toFixed32(std::clamp(double(pc[k].dx), -1e4, 1e4));
-            dcy[k] = spans::toFixed32(std::clamp(double(pc[k].dy), -1e4, 1e4));
-            dcolor[k] = (dcx[k] + 0x8000) >> 16;
-        }
-    w.color = color, w.dcolor = dcolor;
-    // One row between the two edges' x (32.32 fixed point) at its centre.
-    auto drawRow = [&](int y, int64_t xa, int64_t xb) {
-        int64_t xl = std::min(xa, xb), xr = std::max(xa, xb);
-        if (!(xl < xr)) return;
-        xl = std::clamp(xl, left, right), xr = std::clamp(xr, left, right);
-        // The first and last pixel centres (x + 0.5) at or right of xl and left of xr.
-        const int x0 = std::max(area.x0, spans::ceilCentre(xl));
-        const int x1 = std::min(area.x1, spans::ceilCentre(xr));
-        if (x1 <= x0) return;
-        Pixel* d = dst.row(y) + x0;
-        const int n = x1 - x0;
-        const int skip = x0 - xw;
-        if (kind == ops::Tint::Varying)
-            for (int k = 0; k < 4; ++k)
-                color[k] =
-                    ((c00[k] + int64_t(xw) * dcx[k] + int64_t(y) * dcy[k] + 0x8000) >> 16) + dcolor[k] * skip;
-        if (!texture) {
-            if (kind == ops::Tint::Varying) {
-                switch (blend) {
-                case Blend::Copy:
-                    spans::shadedRow<Blend::Copy>(d, n, color, dcolor);
-                    break;
-                case Blend::Over:
-                    spans::shadedRow<Blend::Over>(d, n, color, dcolor);
-                    break;
-                case Blend::Add:
-                    spans::shadedRow<Blend::Add>(d, n, color, dcolor);
-                    break;
-                }
-            } else {
-                spans::fillRow(d, n, c[0].color, blend);
-            }
-            return;
-        }
-        const int64_t u32 = u00 + int64_t(xw) * du32 + int64_t(y) * duy;
-        const int64_t v32 = v00 + int64_t(xw) * dv32 + int64_t(y) * dvy;
-        w.u = ((u32 + 0x8000) >> 16) + w.du * skip, w.v = ((v32 + 0x8000) >> 16) + w.dv * skip;
-        // The walk is straight, so the pixels that need no clamping are one run: clamped pixels
-        // before it and after it, the run itself on the fast path.
-        int a = 0, b = n;
-        spans::narrowToInside(w.u, w.du, uLo, uHi, a, b);
-        // A filtered row above the middle of the texels' first row or below their last one weighs
-        // one row of texels twice, clamped: its run is filtered along that row, as if it lay on it.
-        int64_t vRun = w.v;
-        if (filtered && w.dv == 0 && (w.v < vLo || w.v >= vHi))
-            vRun = (std::clamp<int64_t>((w.v - 0x8000) >> 16, tb.y0, tb.y1 - 1) << 16) + 0x8000;
-        else
-            spans::narrowToInside(w.v, w.dv, vLo, vHi, a, b);
-        if (b <= a) {
-            clampedRow(d, n, w, tint);
-            return;
-        }
-        // The walk is moved along in place (a copy of it would cost more than the shortest runs).
-        const int64_t u = w.u, v = w.v;
-        if (a > 0) clampedRow(d, a, w, tint);
-        w.u = u + w.du * a, w.v = vRun + w.dv * a;
-        int wide = 0;
-        if (wideRow) {
-            wide = wideRow(d + a, b - a, w, tint);
-            w.u += w.du * wide, w.v += w.dv * wide;
-        }
-        if (a + wide < b) freeRow(d + a + wide, b - a - wide, w, tint);
-        if (b < n) {
-            w.u = u + w.du * b, w.v = v + w.dv * b;
-            clampedRow(d + b, n - b, w, tint);
-        }
-    };
-    // Rows run in stretches bounded by the same two edges, whose x steps by a whole step a row.
-    int at[2] = {0, 0};
-    for (int y = rowStart; y < rowEnd;) {
-        for (int k = 0; k < 2; ++k)
-            while (at[k] < chainLength[k] && y >= chains[k][at[k]].end)
-                ++at[k];
-        if (at[0] == chainLength[0] || at[1] == chainLength[1]) break;
-        const spans::FixedEdge& e0 = chains[0][at[0]];
-        const spans::FixedEdge& e1 = chains[1][at[1]];
-        if (y < e0.first || y < e1.first) {
-            y = std::max(e0.first, e1.first);
-            continue;
-        }
-        const int stretchEnd = std::min({e0.end, e1.end, rowEnd});
-        int64_t xa = e0.x + int64_t(y - e0.first) * e0.step, xb = e1.x + int64_t(y - e1.first) * e1.step;
-        for (; y < stretchEnd; ++y, xa += e0.step, xb += e1.step)
-            drawRow(y, xa, xb);
-    }
+    const spans::EdgeChains edges = spans::edgeChainsOf(edge, edgeCorners);
+    if (edges.length[0] + edges.length[1] < 2) return;
+    spans::PolygonSpans rows(dst, area, c, count, det, texture, tb, blend);
+    if (rows.drawsNothing()) return;
+    const int rowStart = std::max(area.y0, int(std::ceil(std::max(edges.yMin, float(area.y0) - 1) - 0.5f)));
+    const int rowEnd = std::min(area.y1, int(std::ceil(std::min(edges.yMax, float(area.y1) + 1) - 0.5f)));
+    spans::forEachStretch(edges, rowStart, rowEnd, rows);
 }
 
 } // namespace engine::raster

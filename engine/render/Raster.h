@@ -104,11 +104,13 @@ void polygon(Image& dst, const IRect& clip, const Corner* corners, int count, co
 void setFilterEnlarged(bool on);
 bool filterEnlarged();
 
-/// Which of the CPU's vector loops spans use, eight pixels a step: none (four a step alone), AVX2,
-/// or the widest the CPU has (AVX-512 where it has it; the default). A level the CPU lacks falls
-/// back to the widest below it. Every level draws the same pixels, which tests check by choosing
-/// them. Applies to later draws.
-enum class WideLoops { None, Avx2, Widest };
+/// Which of the CPU's vector loops spans use, eight pixels a step: none (four a step alone) or AVX2
+/// (the default). A level the CPU lacks falls back to none. Every level draws the same pixels, which
+/// tests check by choosing them. Applies to later draws.
+enum class WideLoops { None, Avx2 };
 void setWideLoops(WideLoops level);
+
+/// The widest level this CPU has and this build compiles (None where either lacks eight-wide loops).
+WideLoops availableWideLoops();
 
 } // namespace engine::raster

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 #include <tmmintrin.h>
 #endif
 
@@ -52,7 +52,7 @@ PIPPALO_PIXEL_INLINE raster::Pixel toPixel(uint32_t r, uint32_t g, uint32_t b, u
     return a << 24 | mulChannel(r, a) << 16 | mulChannel(g, a) << 8 | mulChannel(b, a);
 }
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 /// Four RGBA-ordered pixels (bytes red, green, blue, alpha, as PNG decodes them) premultiplied and
 /// laid out as 0xAARRGGBB, with the same rounding as the one-pixel path.
 PIPPALO_PIXEL_INLINE __m128i premultiplyRgba4(__m128i p) {
@@ -102,7 +102,7 @@ uint32_t convertRgba32(const SDL_Surface* s, raster::Image& img) {
 }
 #endif
 
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
 /// Opaque 24-bit pixels (bytes red, green, blue) as 0xFFRRGGBB, four at a time (for CPUs that can
 /// shuffle bytes).
 __attribute__((target("ssse3"))) void convertRgb24Ssse3(const SDL_Surface* s, raster::Image& img) {
@@ -132,7 +132,7 @@ template <PixelFormat F> bool convertPixels(const SDL_Surface* s, raster::Image&
     const SDL_PixelFormat* f = s->format;
     const auto* base = static_cast<const uint8_t*>(s->pixels);
     uint32_t allAlpha = 0xFF000000u;
-#if defined(__SSE2__)
+#if PIPPALO_SSE2
     if (F == PixelFormat::RGBA8888 && f->format == SDL_PIXELFORMAT_RGBA32) {
         img.opaque = (convertRgba32(s, img) >> 24) == 255;
         return true;

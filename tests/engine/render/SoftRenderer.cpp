@@ -255,13 +255,13 @@ TEST_F(HeadlessTest, ABusyPictureIsTheSameOnOneThreadAndOnSeveral) {
 }
 
 TEST_F(HeadlessTest, ABusyPictureIsTheSameWithTheCpusWideLoopsOrWithout) {
-    const PixelImage widest = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
-    raster::setWideLoops(raster::WideLoops::Avx2);
+    if (raster::availableWideLoops() < raster::WideLoops::Avx2)
+        GTEST_SKIP()
+            << "no eight-wide loops here (a CPU without AVX2, or a build with PIPPALO_PORTABLE_PIXELS)";
     const PixelImage avx2 = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
     raster::setWideLoops(raster::WideLoops::None);
     const PixelImage narrow = render(app, std::make_unique<SoftRenderer>(Size(640, 960), 1));
-    raster::setWideLoops(raster::WideLoops::Widest);
-    EXPECT_TRUE(widest.rgba == narrow.rgba);
+    raster::setWideLoops(raster::WideLoops::Avx2);
     EXPECT_TRUE(avx2.rgba == narrow.rgba);
 }
 

@@ -1,6 +1,7 @@
 // Sprites scaled along the screen's axes draw the same pixels with the CPU's eight-wide loops as
 // with the four-wide ones, at the scales where the wide loops read a window of texels instead of
-// gathering them, at the scales past it, mirrored, and at the far corner of their atlas.
+// gathering them, at the scales past it, mirrored, and at the far corner of their atlas. Without
+// eight-wide loops (on the CPU or in the build) there is nothing to compare, and the tests say so.
 #include "engine/render/Raster.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,22 @@ void drawScaled(Image& dst, const Image& tex, const IRect& frame, float x, float
     polygon(dst, IRect{0, 0, dst.width, dst.height}, c, 4, &tex, frame, blend);
 }
 
-/// What `draw` draws on a fresh w x h target with each level of loops: none, AVX2, the widest.
-template <class Draw> std::array<Image, 3> drawnAtEveryLevel(int w, int h, Draw draw) {
-    std::array<Image, 3> pictures;
-    const WideLoops levels[] = {WideLoops::None, WideLoops::Avx2, WideLoops::Widest};
-    for (int k = 0; k < 3; ++k) {
+/// What `draw` draws on a fresh w x h target with the four-wide loops alone and with AVX2.
+template <class Draw> std::array<Image, 2> drawnAtEveryLevel(int w, int h, Draw draw) {
+    std::array<Image, 2> pictures;
+    const WideLoops levels[] = {WideLoops::None, WideLoops::Avx2};
+    for (size_t k = 0; k < pictures.size(); ++k) {
         setWideLoops(levels[k]);
-        pictures[size_t(k)] = Image(w, h, 0xFF203040u);
-        draw(pictures[size_t(k)]);
+        pictures[k] = Image(w, h, 0xFF203040u);
+        draw(pictures[k]);
     }
-    setWideLoops(WideLoops::Widest);
+    setWideLoops(WideLoops::Avx2);
     return pictures;
+}
+
+/// Whether the eight-wide loops run here, so that the four-wide ones are not compared with themselves.
+bool wideLoopsRun() {
+    return availableWideLoops() >= WideLoops::Avx2;
 }
 
 int differing(const Image& a, const Image& b) {
@@ -62,15 +68,16 @@ int differing(const Image& a, const Image& b) {
     return n;
 }
 
-const char* levelName(int level) {
-    return level == 1 ? "AVX2" : "the widest loops";
-}
+constexpr const char* kNoWideLoops =
+    "no eight-wide loops here (a CPU without AVX2, or a build with PIPPALO_PORTABLE_PIXELS): nothing to "
+    "compare the four-wide loops with";
 
 } // namespace wide_loops_test
 
 using namespace wide_loops_test;
 
 TEST(WideLoops, ScaledSpritesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
+    if (!wideLoopsRun()) GTEST_SKIP() << kNoWideLoops;
     const Image tex = noise(64, 40);
     // A frame inside the atlas, and one at its right and bottom edges, whose last row ends the pixels.
     const IRect frames[] = {{5, 3, 45, 30}, {24, 10, 64, 40}};
@@ -94,14 +101,14 @@ TEST(WideLoops, ScaledSpritesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
                         // Shrunk across and enlarged down: filtered, with more than a texel a pixel.
                         drawScaled(dst, tex, frame, 1.5f, 40.5f, sign * scale, 3.f, look.tint, look.blend);
                     });
-                    for (int level = 1; level < 3; ++level)
-                        EXPECT_EQ(differing(pictures[size_t(level)], pictures[0]), 0)
-                            << levelName(level) << ": frame at " << frame.x0 << "," << frame.y0 << ", scale "
-                            << sign * scale << ", tint " << std::hex << look.tint;
+                    EXPECT_EQ(differing(pictures[1], pictures[0]), 0)
+                        << "frame at " << frame.x0 << "," << frame.y0 << ", scale " << sign * scale
+                        << ", tint " << std::hex << look.tint;
                 }
 }
 
 TEST(WideLoops, RowCopiesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
+    if (!wideLoopsRun()) GTEST_SKIP() << kNoWideLoops;
     const Image tex = noise(64, 40);
     const Pixel tints[] = {0xFFFFFFFFu, 0xB4B4B4B4u, 0xFF80C0FFu};
     for (Blend blend : {Blend::Over, Blend::Add, Blend::Copy})
@@ -113,10 +120,9 @@ TEST(WideLoops, RowCopiesDrawTheSamePixelsWithTheWideLoopsOrWithout) {
                         copy(dst, IRect{2, 0, 120, 60}, IRect{w % 5, 2 * w, w % 5 + w, 2 * w + 2}, tex, w, w,
                              mirrored, false, tint, blend);
                 });
-                for (int level = 1; level < 3; ++level)
-                    EXPECT_EQ(differing(pictures[size_t(level)], pictures[0]), 0)
-                        << levelName(level) << ": blend " << int(blend) << ", tint " << std::hex << tint
-                        << (mirrored ? ", mirrored" : "");
+                EXPECT_EQ(differing(pictures[1], pictures[0]), 0)
+                    << "blend " << int(blend) << ", tint " << std::hex << tint
+                    << (mirrored ? ", mirrored" : "");
             }
 }
 
@@ -140,8 +146,8 @@ TEST(WideLoops, AnEnlargedFrameInAnAtlasDrawsWhatTheFrameAloneDraws) {
                 const auto byItself = drawnAtEveryLevel(200, 160, [&](Image& dst) {
                     drawScaled(dst, alone, whole, 4.25f, 3.5f, sign * scale, scale, 0xFFFFFFFFu, blend);
                 });
-                for (int level = 0; level < 3; ++level)
-                    EXPECT_EQ(differing(inAtlas[size_t(level)], byItself[size_t(level)]), 0)
+                for (size_t level = 0; level < inAtlas.size(); ++level)
+                    EXPECT_EQ(differing(inAtlas[level], byItself[level]), 0)
                         << "level " << level << ", scale " << sign * scale << ", blend " << int(blend);
             }
 }
