@@ -1,13 +1,13 @@
 // Background loading through a toolkit that hands images over when the test says so.
 #include "src/framework/AsyncLoadUtils.h"
+#include "common/FrameworkFixture.h"
 #include "common/RecordingNoticeToolkit.h"
-#include "common/SystemFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/MUILoading.h"
 
 namespace {
 
-class AsyncLoadTest : public testing_support::SystemTest {
+class AsyncLoadTest : public testing_support::FrameworkTest {
   protected:
     AsyncLoadTest() {
         native::NoticeToolkit::setInstance(toolkit);

@@ -1,12 +1,12 @@
 // Display pools keep nodes alive off the scene graph until someone takes them out or clears them.
 #include "src/framework/DisplayPools.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 
 #include <set>
 
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
-TEST_F(SystemTest, PoolsKeepTheirObjectsAliveUntilTakenOrCleared) {
+TEST_F(FrameworkTest, PoolsKeepTheirObjectsAliveUntilTakenOrCleared) {
     EXPECT_EQ(DisplayPools::getPool("never"), nullptr);
     std::weak_ptr<engine::Node> watch;
     {

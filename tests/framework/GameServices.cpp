@@ -2,7 +2,7 @@
 // framework knows, and without a game the framework still runs on the null services' empty answers.
 #include "src/framework/GameServices.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/BaseWindow.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/MUIAlter.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
@@ -53,7 +53,7 @@ class RecordingGame : public GameServices {
     }
 };
 
-class GameServicesTest : public SystemTest {
+class GameServicesTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Services");

@@ -1,11 +1,11 @@
 // The screen mask: one at a time, swallowing touches, forgotten with its scene.
 #include "src/framework/ScreenMask.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
-TEST_F(SystemTest, TheScreenMaskIsOneAndSwallowsTouches) {
+TEST_F(FrameworkTest, TheScreenMaskIsOneAndSwallowsTouches) {
     auto scene = display::newScene("under");
     int touches = 0;
     auto button = display::newLayout();
@@ -35,7 +35,7 @@ TEST_F(SystemTest, TheScreenMaskIsOneAndSwallowsTouches) {
     EXPECT_GT(touches, 0);
 }
 
-TEST_F(SystemTest, AMaskLeavingWithItsSceneIsForgotten) {
+TEST_F(FrameworkTest, AMaskLeavingWithItsSceneIsForgotten) {
     app.show(display::newScene("one"));
     auto mask = ScreenMask::show(50);
     app.show(display::newScene("two"));

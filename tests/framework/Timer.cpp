@@ -1,11 +1,11 @@
 // One-shot and repeating calls, and the named listeners of Timer with their carried-over surplus.
 #include "src/framework/Timer.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 
 #include <string>
 #include <vector>
 
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct CountingTimer : Timer {
     void onTimer(const std::string& event) override { fired.push_back(event + "@" + std::to_string(tick)); }
 };
 
-TEST_F(SystemTest, TimeoutRunsOnceOnTheNextTickUnlessStopped) {
+TEST_F(FrameworkTest, TimeoutRunsOnceOnTheNextTickUnlessStopped) {
     int runs = 0;
     Value got;
     timeout(
@@ -39,7 +39,7 @@ TEST_F(SystemTest, TimeoutRunsOnceOnTheNextTickUnlessStopped) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(SystemTest, ARepeatingTenthOfASecondFiresOnEverySixthFrameForever) {
+TEST_F(FrameworkTest, ARepeatingTenthOfASecondFiresOnEverySixthFrameForever) {
     std::vector<uint64_t> frames;
     TimerHandle h = timeup([&](float) { frames.push_back(app.director().getTotalFrames()); }, 0.1f);
     uint64_t start = app.director().getTotalFrames();
@@ -50,7 +50,7 @@ TEST_F(SystemTest, ARepeatingTenthOfASecondFiresOnEverySixthFrameForever) {
         ASSERT_EQ(frames[i] - start, 6 * (i + 1)) << "firing " << i;
 }
 
-TEST_F(SystemTest, TimerListenersCarryTheirSurplusOver) {
+TEST_F(FrameworkTest, TimerListenersCarryTheirSurplusOver) {
     CountingTimer t;
     t.addTimer("slow", 2.5);
     t.addTimer("three", 1.0, 3);
@@ -71,7 +71,7 @@ TEST_F(SystemTest, TimerListenersCarryTheirSurplusOver) {
     EXPECT_EQ(fast.size(), 10u);
 }
 
-TEST_F(SystemTest, ReplacingAListenerRestartsItAndRemovalDuringATickIsSafe) {
+TEST_F(FrameworkTest, ReplacingAListenerRestartsItAndRemovalDuringATickIsSafe) {
     struct Remover : Timer {
         std::vector<std::string> fired;
         void onTimer(const std::string& e) override {
@@ -102,7 +102,7 @@ TEST_F(SystemTest, ReplacingAListenerRestartsItAndRemovalDuringATickIsSafe) {
     EXPECT_EQ(t.getTimer("x"), nullptr);
 }
 
-TEST_F(SystemTest, StopAndStopAllEndTheTick) {
+TEST_F(FrameworkTest, StopAndStopAllEndTheTick) {
     CountingTimer a, b;
     a.addTimer("a");
     b.addTimer("b");

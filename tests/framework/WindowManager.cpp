@@ -1,7 +1,7 @@
 // The window stack: opening, bringing back, hiding what lies below, quitting under the screen mask,
 // closing all, and scene switches.
 #include "src/framework/WindowManager.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/ScreenMask.h"
 #include "src/framework/display.h"
 #include "src/framework/nodes/SceneExtend.h"
@@ -21,7 +21,7 @@ struct CountingWindow : BaseWindow {
     void exitClickListener() override { ++exits; }
 };
 
-class WindowStackTest : public testing_support::SystemTest {
+class WindowStackTest : public testing_support::FrameworkTest {
   protected:
     WindowStackTest() {
         initWindowManager();

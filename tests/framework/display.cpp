@@ -1,12 +1,12 @@
 // Scene switching by name and with transitions, the factories' defaults and the layout helpers.
 #include "src/framework/display.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/transitions/TransitionFade.h"
 #include "src/framework/nodes/SceneExtend.h"
 
 #include <cctype>
 
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 using namespace engine;
 
 namespace {
@@ -15,7 +15,7 @@ ScenePtr coloured(const std::string& name) {
 }
 } // namespace
 
-TEST_F(SystemTest, TheFirstSceneStartsDirectlyEvenWithATransition) {
+TEST_F(FrameworkTest, TheFirstSceneStartsDirectlyEvenWithATransition) {
     display::registerScene("a", [](const std::vector<Value>&) { return coloured("a"); });
     display::enterScene("a", Value(), "CROSSFADE", 1.0f);
     auto* s = dynamic_cast<SceneExtend*>(display::getRunningScene());
@@ -23,7 +23,7 @@ TEST_F(SystemTest, TheFirstSceneStartsDirectlyEvenWithATransition) {
     EXPECT_EQ(s->name, "a");
 }
 
-TEST_F(SystemTest, EnterSceneHandsTheListArgumentsInOrder) {
+TEST_F(FrameworkTest, EnterSceneHandsTheListArgumentsInOrder) {
     std::vector<Value> got;
     display::registerScene("args", [&](const std::vector<Value>& a) {
         got = a;
@@ -37,7 +37,7 @@ TEST_F(SystemTest, EnterSceneHandsTheListArgumentsInOrder) {
     EXPECT_TRUE(got.empty());
 }
 
-TEST_F(SystemTest, RandomMeansAnInstantSwitchInReplaceScene) {
+TEST_F(FrameworkTest, RandomMeansAnInstantSwitchInReplaceScene) {
     app.show(coloured("first"));
     auto second = coloured("second");
     display::replaceScene(second, "RANDOM");
@@ -45,7 +45,7 @@ TEST_F(SystemTest, RandomMeansAnInstantSwitchInReplaceScene) {
     EXPECT_EQ(display::getRunningScene(), second.get());
 }
 
-TEST_F(SystemTest, WrapSceneWithTransitionReadsKeysInAnyCaseAndPicksRandomly) {
+TEST_F(FrameworkTest, WrapSceneWithTransitionReadsKeysInAnyCaseAndPicksRandomly) {
     app.show(coloured("first"));
     auto fade =
         std::dynamic_pointer_cast<TransitionFade>(display::wrapSceneWithTransition(coloured("x"), "fade"));
@@ -67,7 +67,7 @@ TEST_F(SystemTest, WrapSceneWithTransitionReadsKeysInAnyCaseAndPicksRandomly) {
     EXPECT_EQ(display::SCENE_TRANSITIONS().size(), 27u);
 }
 
-TEST_F(SystemTest, AnUnknownTransitionIsLoggedOnceAndTheSceneStillSwitches) {
+TEST_F(FrameworkTest, AnUnknownTransitionIsLoggedOnceAndTheSceneStillSwitches) {
     app.show(coloured("first"));
     auto next = coloured("next");
     testing::internal::CaptureStdout();
@@ -78,7 +78,7 @@ TEST_F(SystemTest, AnUnknownTransitionIsLoggedOnceAndTheSceneStillSwitches) {
     EXPECT_EQ(display::getRunningScene(), next.get());
 }
 
-TEST_F(SystemTest, CenterPlacesTheBoxInTheParentWhateverTheAnchor) {
+TEST_F(FrameworkTest, CenterPlacesTheBoxInTheParentWhateverTheAnchor) {
     auto parent = display::newNode();
     parent->setContentSize(Size(640, 960));
     auto n = display::newNode();
@@ -94,7 +94,7 @@ TEST_F(SystemTest, CenterPlacesTheBoxInTheParentWhateverTheAnchor) {
     EXPECT_EQ(n->getPosition(), Vec2(270, 455)); // no coordinates: not moved
 }
 
-TEST_F(SystemTest, ANewButtonShowsItsNormalImageWhilePressed) {
+TEST_F(FrameworkTest, ANewButtonShowsItsNormalImageWhilePressed) {
     auto& frames = Director::getInstance()->getSpriteFrameCache();
     frames.addSpriteFrame(SpriteFrame::fromTexture(Texture::solid(40, 20, Color4B(0, 255, 0))), "n.png");
     frames.addSpriteFrame(SpriteFrame::fromTexture(Texture::solid(40, 20, Color4B(255, 0, 0))), "p.png");
@@ -109,7 +109,7 @@ TEST_F(SystemTest, ANewButtonShowsItsNormalImageWhilePressed) {
     app.touchUp(100, 100);
 }
 
-TEST_F(SystemTest, FactoriesWithoutAnImageBuildEmptyObjects) {
+TEST_F(FrameworkTest, FactoriesWithoutAnImageBuildEmptyObjects) {
     EXPECT_EQ(display::newSprite()->getSpriteFrame(), nullptr);
     EXPECT_EQ(display::newSpriteWithSpriteFrameName()->getSpriteFrame(), nullptr);
     EXPECT_EQ(display::newImage()->getInspectFrame(), "");

@@ -1,13 +1,13 @@
 // The exit confirmation: a key release asks the native side, which lets the player confirm or cancel.
 #include "src/framework/api/EventKeyBoard.h"
 #include "common/ExitRecordingCashier.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/MUIAlter.h"
 
 namespace {
 
-class EventKeyBoardTest : public testing_support::SystemTest {
+class EventKeyBoardTest : public testing_support::FrameworkTest {
   protected:
     EventKeyBoardTest() {
         native::Cashier::setInstance(cashier);

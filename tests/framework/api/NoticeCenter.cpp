@@ -1,7 +1,7 @@
 // The event centre: priority order, deferred and sleeping delivery, cancelling, errors in handlers,
 // and listeners that leave while a delivery runs.
 #include "src/framework/api/NoticeCenter.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/base/CallbackGuard.h"
 #include "src/framework/api/EventType.h"
 
@@ -21,7 +21,7 @@ struct Probe : IEventListener {
     }
 };
 
-class NoticeCenterTest : public testing_support::SystemTest {
+class NoticeCenterTest : public testing_support::FrameworkTest {
   protected:
     NoticeCenterTest() { initNoticeCenter(); }
     ~NoticeCenterTest() override { NoticeCenter->reset(); }

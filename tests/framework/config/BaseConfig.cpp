@@ -1,6 +1,6 @@
 // Configuration records from keyed tables, lists keyed by position, and a table file.
 #include "src/framework/config/BaseConfig.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,7 +25,7 @@ struct FileConfig : Class<"FileConfig", BaseConfig> {
     }
 };
 
-class ConfigTest : public testing_support::SystemTest {
+class ConfigTest : public testing_support::FrameworkTest {
   protected:
     ConfigTest() {
         BaseConfig::clearTables();

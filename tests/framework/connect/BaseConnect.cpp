@@ -1,9 +1,10 @@
 // Server requests over a recording socket service: message layout, waiting under the loading
 // indicator, reading the reply once, notices, and server error texts.
 #include "src/framework/connect/BaseConnect.h"
+#include "common/FrameworkFixture.h"
 #include "common/RecordingPortServer.h"
-#include "common/SystemFixture.h"
 #include "src/framework/display.h"
+#include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 
@@ -22,7 +23,7 @@ struct EchoRequest : Class<"EchoRequest", BaseConnect> {
     void readData(const std::vector<uint8_t>& d) override { replies->push_back(d); }
 };
 
-class BaseConnectTest : public testing_support::SystemTest {
+class BaseConnectTest : public testing_support::FrameworkTest {
   protected:
     BaseConnectTest() {
         native::PortServerInstance::setInstance(server);
@@ -102,9 +103,14 @@ TEST_F(BaseConnectTest, NoticesAndQuietRequestsShowNoIndicator) {
 }
 
 TEST_F(BaseConnectTest, ServerErrorCodesShowTheirText) {
+    services->texts[BaseConnect::TIPS_BASE + 3] = "server busy";
     auto req = std::make_shared<EchoRequest>(&replies);
     req->showTips(3);
     ASSERT_EQ(ScrollScreenMsg::holders().size(), 1u);
+    std::optional<std::string> shown;
+    for (const auto& c : ScrollScreenMsg::holders()[0]->uilayout->getChildren())
+        if (auto label = std::dynamic_pointer_cast<LabelElement>(c)) shown = label->_text;
+    EXPECT_EQ(shown, "server busy");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // labels, level filters, live following, clearing, and the window sliding as the list scrolls.
 #include "src/framework/debug/DebugPanel.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/debug/DebugButton.h"
 #include "src/framework/debug/LogCache.h"
 #include "src/framework/debug/debug.h"
@@ -18,9 +18,9 @@ using namespace engine;
 
 namespace {
 
-class DebugPanelTest : public testing_support::SystemTest {
+class DebugPanelTest : public testing_support::FrameworkTest {
   protected:
-    explicit DebugPanelTest(int height = 960) : SystemTest(height) {}
+    explicit DebugPanelTest(int height = 960) : FrameworkTest(height) {}
     void SetUp() override {
         DEBUG_TAG = true;
         LogCache::getInstance().clear();

@@ -1,6 +1,6 @@
 // The shared HTTP client over a scripted backend: answers, logged failures, and closing.
 #include "src/framework/http/httpRequest.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 
 #include <functional>
 #include <vector>
@@ -24,7 +24,7 @@ struct ScriptedBackend : native::HttpUtils::Backend {
     void close() override {}
 };
 
-class HttpRequestTest : public testing_support::SystemTest {
+class HttpRequestTest : public testing_support::FrameworkTest {
   protected:
     HttpRequestTest() {
         native::HttpUtils::setBackendFactory([this](const native::HttpUtils::Options&) {

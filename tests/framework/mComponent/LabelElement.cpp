@@ -2,7 +2,7 @@
 // anchors, styles, links and the coalesced deferred layout; and the scrolling text area.
 #include "src/framework/mComponent/LabelElement.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string lineText(const LabelElement::Line& line) {
     return s;
 }
 
-class LabelTest : public SystemTest {
+class LabelTest : public FrameworkTest {
   protected:
     LabelElementPtr laidOut(const std::string& text, std::optional<float> width = std::nullopt,
                             float size = 24) {

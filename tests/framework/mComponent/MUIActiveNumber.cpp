@@ -1,15 +1,15 @@
 // The rolling number: the exact sequence of shown values, both ways, new targets mid-count, and rates.
 #include "src/framework/mComponent/MUIActiveNumber.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/ui/Label.h"
 #include "src/framework/display.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
-class ActiveNumberTest : public SystemTest {
+class ActiveNumberTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Numbers");

@@ -2,20 +2,20 @@
 // the panel, node messages, and the defaults written back into the request.
 #include "src/framework/mComponent/MUIAlter.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/ui/ScrollView.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelArea.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
 // The panel's bottom-left corner on the 640 x 960 screen once the opening animation is over.
 constexpr float PX = 320 - 291.5f, PY = 480 - 310.5f;
 
-class AlterTest : public SystemTest {
+class AlterTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Alerts");
@@ -270,9 +270,9 @@ TEST_F(AlterTest, DrawsTheCjkMessageInItsColourOnThePanel) {
 }
 
 namespace {
-class TallAlterTest : public SystemTest {
+class TallAlterTest : public FrameworkTest {
   protected:
-    TallAlterTest() : SystemTest(1136) {}
+    TallAlterTest() : FrameworkTest(1136) {}
 };
 } // namespace
 

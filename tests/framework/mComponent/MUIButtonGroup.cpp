@@ -1,14 +1,14 @@
 // Button groups: radio selection by touch and by the setters, and buttons that go away.
 #include "src/framework/mComponent/MUIButtonGroup.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
-class ButtonGroupTest : public SystemTest {
+class ButtonGroupTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Group");
@@ -91,10 +91,6 @@ TEST_F(ButtonGroupTest, DestroyedGroupsIgnoreTouchesAndOnlyButtonsBelong) {
     for (const auto& line : console)
         reported |= line.find("<MUIButtonGroup> just button can add MUIButtonGroup") != std::string::npos;
     EXPECT_TRUE(reported);
-
-    auto made = Command->customWidget("MUIButtonGroup");
-    ASSERT_TRUE(made);
-    EXPECT_TRUE(std::dynamic_pointer_cast<MUIButtonGroup>(made()));
 }
 
 } // namespace

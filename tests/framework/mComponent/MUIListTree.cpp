@@ -1,16 +1,16 @@
 // The accordion list: frame-exact opening and closing, turning round mid-way, and scrolling an
 // opening panel into view without passing the content's end.
 #include "src/framework/mComponent/MUIListTree.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/RootNode.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
-class ListTreeTest : public SystemTest {
+class ListTreeTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Tree");
@@ -125,7 +125,7 @@ TEST_F(ListTreeTest, AnOpeningPanelScrollsIntoViewButNotPastTheEnd) {
     EXPECT_GT(screenY(*shortLast->getLeafNode()), 100 - 7);
 }
 
-TEST_F(ListTreeTest, LeavingTheSceneStopsTheRowAndTheCatalogueMakesTrees) {
+TEST_F(ListTreeTest, LeavingTheSceneStopsTheRowAndAFreshTreeMakesRows) {
     auto row = addRow(80, 100);
     row->dispachEvent();
     app.step(5);
@@ -134,9 +134,7 @@ TEST_F(ListTreeTest, LeavingTheSceneStopsTheRowAndTheCatalogueMakesTrees) {
     EXPECT_TRUE(ends.empty());
     EXPECT_FALSE(row->getLeafNode());
 
-    auto made = Command->customWidget("MUIListTree");
-    ASSERT_TRUE(made);
-    auto other = std::dynamic_pointer_cast<MUIListTree>(made());
+    auto other = MUIListTree::create();
     ASSERT_TRUE(other);
     other->setDuration(0.5f);
     EXPECT_EQ(other->getRootNode()->_count, 30);

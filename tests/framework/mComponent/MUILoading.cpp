@@ -3,35 +3,33 @@
 #include "src/framework/mComponent/MUILoading.h"
 
 #include "common/ExitRecordingCashier.h"
+#include "common/FrameworkFixture.h"
 #include "common/RecordingPortServer.h"
-#include "common/SystemFixture.h"
-#include "src/app/connect/ConnectManager.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
-class LoadingTest : public SystemTest {
+class LoadingTest : public FrameworkTest {
   protected:
     void SetUp() override {
         cashier = std::make_shared<testing_support::ExitRecordingCashier>();
         native::Cashier::setInstance(cashier);
         server = std::make_shared<testing_support::RecordingPortServer>();
         native::PortServerInstance::setInstance(server);
-        ConnectManager::setNoticeHandler([this](int code) {
+        services->onNotice = [this](int code) {
             // What must already have happened when the notice arrives.
             notices.push_back(
                 {code, MUILoading::current() == nullptr, cashier->calls.size(), server->closes});
-        });
+        };
         scene = display::newScene("Waiting");
         app.show(scene);
     }
     void TearDown() override {
         MUILoading::hide();
-        ConnectManager::setNoticeHandler({});
         native::Cashier::setInstance(nullptr);
         native::PortServerInstance::setInstance(nullptr);
     }
@@ -158,14 +156,4 @@ TEST_F(LoadingTest, ReplacingTheSceneCancelsTheTimeout) {
     // The next show builds a new layer.
     display::showLoading();
     EXPECT_TRUE(MUILoading::current());
-}
-
-TEST_F(LoadingTest, DefaultNoticeHandlerTellsThePlayer) {
-    ConnectManager::setNoticeHandler({});
-    display::showLoading();
-    app.stepSeconds(18.1);
-    auto alerts = display::getRunningScene()->getChildren();
-    bool alert = std::any_of(alerts.begin(), alerts.end(),
-                             [](const NodePtr& n) { return n->getDescription() == "MUIAlter"; });
-    EXPECT_TRUE(alert);
 }

@@ -2,7 +2,7 @@
 // listener states and wrap-arounds, and the rich bar's glow and light.
 #include "src/framework/mComponent/MUIProgressBar.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/MUIRichProgressBar.h"
 
@@ -10,13 +10,13 @@
 #include <vector>
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
 using Change = std::pair<double, int>;
 
-class ProgressBarTest : public SystemTest {
+class ProgressBarTest : public FrameworkTest {
   protected:
     void SetUp() override {
         display::getFrameCache().addSpriteFramesWithFile("res/images/start.plist");
@@ -218,10 +218,8 @@ TEST_F(ProgressBarTest, RichBarGlowFramesTheFillAndTheLightFollowsIt) {
     EXPECT_DOUBLE_EQ(bar->getPercent(), 50);
 }
 
-TEST_F(ProgressBarTest, TheCatalogueOffersTheTemplateBar) {
-    auto factory = Command->customWidget("MUIProgressBar");
-    ASSERT_TRUE(factory);
-    auto bar = std::dynamic_pointer_cast<MUIProgressBar>(factory());
+TEST_F(ProgressBarTest, TheTemplateBarIsTheSmallStretchedOne) {
+    auto bar = MUIProgressBar::getSimple();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->muiwidth, 149);
     EXPECT_EQ(bar->muiheight, 22);

@@ -2,16 +2,16 @@
 // timing, and the queue of at most two holders.
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelElement.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
-class MessageTest : public SystemTest {
+class MessageTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Messages");

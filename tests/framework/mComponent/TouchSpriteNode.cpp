@@ -1,12 +1,12 @@
 // Click targets and the pannable view: hit tests, the drag and pinch thresholds, the shared flags.
 #include "src/framework/mComponent/TouchSpriteNode.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/TouchFlags.h"
 #include "src/framework/mComponent/TouchesScrollView.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
@@ -38,7 +38,7 @@ class RecordingView : public TouchesScrollView {
     }
 };
 
-class TouchHelpersTest : public SystemTest {
+class TouchHelpersTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Touches");

@@ -1,22 +1,23 @@
-// The pop-up view base: backdrop, touch blocking, close by touch, re-showing.
+// The pop-up view base: backdrop, touch blocking, close by touch, re-showing, the game's panel on it.
 #include "src/framework/mComponent/baseShowView.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/EventProtocol.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
 class CountingView : public baseShowView, public EventProtocol {
   public:
     int inits = 0, exits = 0;
+    using baseShowView::addPanel;
     void init() override { ++inits; }
     void onExit() override { ++exits; }
 };
 
-class BaseShowViewTest : public SystemTest {
+class BaseShowViewTest : public FrameworkTest {
   protected:
     void SetUp() override {
         scene = display::newScene("Under");
@@ -121,7 +122,21 @@ TEST_F(BaseShowViewTest, ShowingTwiceLeavesOneBackdropThatCloseRemoves) {
     EXPECT_EQ(backdrops, 1u);
 }
 
-TEST_F(SystemTest, WithoutARunningSceneNothingIsShown) {
+TEST_F(BaseShowViewTest, TheGamesPanelIsCentredOnTheBackdrop) {
+    services->panels["Pause_Panel"] = "res/Pause_Panel.json";
+    auto view = std::make_shared<CountingView>();
+    EXPECT_EQ(view->addPanel("Pause_Panel"), nullptr) << "no backdrop before showing";
+    view->show();
+    auto panel = view->addPanel("Pause_Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent(), view->basepanel.get());
+    EXPECT_EQ(panel->getContentSize(), Size(520, 620));
+    EXPECT_EQ(panel->getPosition(), Vec2((640 - 520) / 2, (960 - 620) / 2));
+    EXPECT_EQ(view->addPanel("No_Panel"), nullptr);
+    EXPECT_EQ(view->basepanel->getChildrenCount(), 1u);
+}
+
+TEST_F(FrameworkTest, WithoutARunningSceneNothingIsShown) {
     auto view = std::make_shared<CountingView>();
     view->show();
     EXPECT_FALSE(view->basepanel);

@@ -1,11 +1,11 @@
 // The slowly filling list: refills at once, new items one per LOAD_TIME with a fade, surplus removal,
 // finding items by record, and the release-to-load hint.
 #include "src/framework/mComponent/slowListView.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
 namespace {
 
@@ -31,7 +31,7 @@ class Row : public ui::Layout, public slowListView::Item {
     int fills = 0;
 };
 
-class SlowListTest : public SystemTest {
+class SlowListTest : public FrameworkTest {
   protected:
     void SetUp() override {
         made = 0;

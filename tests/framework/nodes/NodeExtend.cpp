@@ -1,6 +1,6 @@
 // Node extensions: handlers by event name, timed repetition, file images that free their texture,
 // wire frames.
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/nodes/DrawNodeExtend.h"
 #include "src/framework/nodes/DynamicImage.h"
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+using testing_support::FrameworkTest;
 using testing_support::near;
-using testing_support::SystemTest;
 using namespace engine;
 
 namespace {
@@ -27,7 +27,7 @@ class Recorder : public LayerExtend {
 };
 } // namespace
 
-TEST_F(SystemTest, LayerHandlersFollowTheEngineEventsAndCanBeSwitchedOff) {
+TEST_F(FrameworkTest, LayerHandlersFollowTheEngineEventsAndCanBeSwitchedOff) {
     auto scene = display::newScene("s");
     auto r = std::make_shared<Recorder>();
     NodeExtend::setNodeEventEnabled(r.get(), true);
@@ -42,7 +42,7 @@ TEST_F(SystemTest, LayerHandlersFollowTheEngineEventsAndCanBeSwitchedOff) {
     EXPECT_TRUE(r->log.empty());
 }
 
-TEST_F(SystemTest, ScheduleRunsEveryFrameOrEveryIntervalAsAnAction) {
+TEST_F(FrameworkTest, ScheduleRunsEveryFrameOrEveryIntervalAsAnAction) {
     auto scene = display::newScene("s");
     auto n = display::newNode();
     scene->addChild(n);
@@ -66,7 +66,7 @@ TEST_F(SystemTest, ScheduleRunsEveryFrameOrEveryIntervalAsAnAction) {
     EXPECT_EQ(half, 3); // the actions end with the node
 }
 
-TEST_F(SystemTest, SceneExtendCarriesItsNameAndWindowLayer) {
+TEST_F(FrameworkTest, SceneExtendCarriesItsNameAndWindowLayer) {
     auto s = std::dynamic_pointer_cast<SceneExtend>(display::newScene());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->name, "<unknown-scene>");
@@ -74,7 +74,7 @@ TEST_F(SystemTest, SceneExtendCarriesItsNameAndWindowLayer) {
     EXPECT_EQ(s->_uiLayer->getParent(), s.get());
 }
 
-TEST_F(SystemTest, LeavingASceneReportsTheTextureCacheWhenMemoryReportsAreOn) {
+TEST_F(FrameworkTest, LeavingASceneReportsTheTextureCacheWhenMemoryReportsAreOn) {
     // By its own switch, in debug mode or not; nothing when the switch is off.
     for (auto [mem, debug] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
         DEBUG_MEM = mem;
@@ -96,7 +96,7 @@ TEST_F(SystemTest, LeavingASceneReportsTheTextureCacheWhenMemoryReportsAreOn) {
     }
 }
 
-TEST_F(SystemTest, ADynamicImageFreesTheTextureOfTheFileItLeaves) {
+TEST_F(FrameworkTest, ADynamicImageFreesTheTextureOfTheFileItLeaves) {
     auto& cache = Director::getInstance()->getTextureCache();
     const std::string a = "tests/fixtures/render/quad8x4.png", b = "tests/fixtures/render/red16.png";
     auto img = DynamicImage::create(a);
@@ -113,7 +113,7 @@ TEST_F(SystemTest, ADynamicImageFreesTheTextureOfTheFileItLeaves) {
     EXPECT_EQ(cache.getTextureForKey(b), nullptr);
 }
 
-TEST_F(SystemTest, WireframesDrawDotsAndClosedOutlines) {
+TEST_F(FrameworkTest, WireframesDrawDotsAndClosedOutlines) {
     auto scene = display::newScene("s");
     auto d = DrawNodeExtend::getSingle();
     d->drawWireframe({}, 4);

@@ -1,13 +1,13 @@
 // Fitting texts into frames: each anchor keeps its point, only the side that lacks room shrinks
 // the text, and a text that fits again is shown at full size.
 #include "src/framework/studio/TextFit.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "src/framework/display.h"
 
 using namespace engine;
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 
-TEST_F(SystemTest, TextsShrinkAroundTheirAnchorToFitAndGrowBackWhenShort) {
+TEST_F(FrameworkTest, TextsShrinkAroundTheirAnchorToFitAndGrowBackWhenShort) {
     struct Case {
         float anchorX, x, left, right, scale;
     };
@@ -31,7 +31,7 @@ TEST_F(SystemTest, TextsShrinkAroundTheirAnchorToFitAndGrowBackWhenShort) {
     }
 }
 
-TEST_F(SystemTest, AFrameAndANeighbourBoundTheTextInItsParentsSpace) {
+TEST_F(FrameworkTest, AFrameAndANeighbourBoundTheTextInItsParentsSpace) {
     auto panel = Node::create();
     panel->setPosition(40, 0);
     auto plate = Node::create();

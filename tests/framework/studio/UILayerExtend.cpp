@@ -1,11 +1,11 @@
 // getChild: texts of a panel in the default font and the chosen language, prepared only once.
 #include "src/framework/studio/UILayerExtend.h"
-#include "common/SystemFixture.h"
+#include "common/FrameworkFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PanelReader.h"
 #include "engine/ui/Text.h"
 
-using testing_support::SystemTest;
+using testing_support::FrameworkTest;
 using namespace engine;
 
 namespace {
@@ -19,7 +19,7 @@ const char* PANEL = R"({
 })";
 } // namespace
 
-TEST_F(SystemTest, GetChildTranslatesOnceAndSetsTheDefaultFont) {
+TEST_F(FrameworkTest, GetChildTranslatesOnceAndSetsTheDefaultFont) {
     auto panel = ui::PanelReader::loadFromString(PANEL, "fixture");
     ASSERT_NE(panel, nullptr);
     auto ok = UILayerExtend::getChildAs<ui::Text>(panel.get(), "label_ok");
@@ -38,7 +38,7 @@ TEST_F(SystemTest, GetChildTranslatesOnceAndSetsTheDefaultFont) {
     EXPECT_TRUE(bare->isPressedActionEnabled());
 }
 
-TEST_F(SystemTest, GetChildOfAMissingNameRaisesOnlyInDebugMode) {
+TEST_F(FrameworkTest, GetChildOfAMissingNameRaisesOnlyInDebugMode) {
     auto panel = ui::PanelReader::loadFromString(PANEL, "fixture");
     EXPECT_EQ(UILayerExtend::getChild(panel.get(), "nope"), nullptr);
     EXPECT_EQ(UILayerExtend::getChild(panel.get(), std::nullopt), nullptr);
@@ -50,15 +50,4 @@ TEST_F(SystemTest, GetChildOfAMissingNameRaisesOnlyInDebugMode) {
         EXPECT_STREQ(e.what(), "<UIWidgetExtend> can not getChildByName with nope");
     }
     EXPECT_THROW(UILayerExtend::getChild(panel.get(), std::nullopt), DebugError);
-}
-
-TEST_F(SystemTest, TheTraceHandlerPrintsFourLines) {
-    std::vector<std::string> lines;
-    setConsoleSink([&](const std::string& l) { lines.push_back(l); });
-    EXPECT_EQ(pippalo::traceHandler("boom", "stack traceback:\n\t#0 here"), "boom");
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], std::string(40, '-'));
-    EXPECT_EQ(lines[1], "PIPPALO ERROR: boom\n");
-    EXPECT_EQ(lines[2], "stack traceback:\n\t#0 here");
-    EXPECT_EQ(lines[3], std::string(40, '-'));
 }

@@ -1,8 +1,13 @@
-// The service record: catalogue choices, random numbers, splitting, cached animations, picture messages.
+// The service record: catalogue choices, the framework's components by name, random numbers,
+// splitting, cached animations, picture messages.
 #include "common/SystemFixture.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/ui/ImageView.h"
 #include "src/framework/display.h"
+#include "src/framework/mComponent/MUIButtonGroup.h"
+#include "src/framework/mComponent/MUIListTree.h"
+#include "src/framework/mComponent/MUIProgressBar.h"
+#include "src/framework/mComponent/RootNode.h"
 
 using testing_support::SystemTest;
 using namespace engine;
@@ -78,6 +83,25 @@ TEST_F(SystemTest, SoundsAndPanelsOfTheCatalogue) {
     EXPECT_EQ(Command->createNodeByjsonName("nope"), nullptr);
     EXPECT_EQ(app.warnings().size(), 0u); // no file was even looked for
     EXPECT_EQ(*Command->getUIJSON("Begin_Panel"), "res/Begin_Panel.json");
+}
+
+TEST_F(SystemTest, TheCatalogueMakesTheFrameworksComponentsByName) {
+    auto made = [](const std::string& name) -> NodePtr {
+        auto factory = Command->customWidget(name);
+        EXPECT_TRUE(factory) << name;
+        return factory ? factory() : nullptr;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<MUIButtonGroup>(made("MUIButtonGroup")));
+    auto tree = std::dynamic_pointer_cast<MUIListTree>(made("MUIListTree"));
+    ASSERT_TRUE(tree);
+    tree->setDuration(0.5f);
+    EXPECT_EQ(tree->getRootNode()->_count, 30);
+    // The template bar, not just any bar.
+    auto bar = std::dynamic_pointer_cast<MUIProgressBar>(made("MUIProgressBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->muiwidth, 149);
+    EXPECT_EQ(bar->muiheight, 22);
+    EXPECT_EQ(bar->barSprite->getCapInsets().origin.x, 10);
 }
 
 TEST_F(SystemTest, AlertShowShowsTheLanguagesPictureAndRemovesItAfterSevenTenths) {
