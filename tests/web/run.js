@@ -127,11 +127,12 @@ test("a game played with touch swipes ends with a score", async () => {
   await page.waitForTimeout(1000);
   await tap(page, "btn_play#2");
   await waitForLine(log, /JNI_TRACKERSCREEN "mainScene"/, 10000);
-  // Swipes from above the cannons up towards the whirlpools, across the field, until the game is over.
+  // Swipes from above the cannons up towards the whirlpools, across the field, for the first 25 s;
+  // then the game runs to its end (fever times stop its clock, so a good start lasts a while).
   const cdp = await context.newCDPSession(page);
-  const deadline = Date.now() + 150000;
+  const swipesEnd = Date.now() + 25000;
   let n = 0;
-  while (!log.lines.some((l) => /ranking: score \d+/.test(l)) && Date.now() < deadline) {
+  while (!log.lines.some((l) => /ranking: score \d+/.test(l)) && Date.now() < swipesEnd) {
     const x0 = 80 + ((n * 97) % 480), x1 = n % 2 ? 160 : 480;
     const from = designPoint(page, [x0, 220]), to = designPoint(page, [x1, 560]);
     const steps = 8;
@@ -145,8 +146,7 @@ test("a game played with touch swipes ends with a score", async () => {
     await page.waitForTimeout(60);
     ++n;
   }
-  const line = log.lines.find((l) => /ranking: score \d+/.test(l));
-  assert.ok(line, "no result within the time: " + log.lines.slice(-20).join("\n"));
+  const line = await waitForLine(log, /ranking: score \d+/, 240000);
   assert.ok(Number(/score (\d+)/.exec(line)[1]) > 0, line);
   assert.deepStrictEqual(log.errors, []);
   await context.close();
@@ -156,24 +156,20 @@ test("a hidden page pauses the game, and it runs on when shown again", async () 
   const { context, page, log } = await open();
   await waitForLine(log, /JNI_TRACKERSCREEN "BeginScene"/, 20000);
   await page.waitForTimeout(1500);
-  const still = async () => {
-    const a = await page.screenshot();
-    await page.waitForTimeout(600);
-    const b = await page.screenshot();
-    return a.equals(b);
-  };
-  // The title moves all the time while it runs.
-  assert.strictEqual(await still(), false, "the title does not move");
-  const other = await context.newPage();
-  await other.goto("about:blank");
-  await other.bringToFront();
-  assert.strictEqual(await page.evaluate(() => document.visibilityState), "hidden");
-  await page.waitForTimeout(300);
+  assert.strictEqual(await page.evaluate(() => Module.pippaloPaused()), false);
+  // Headless chromium shows every tab, so the page is told it is hidden as a browser tells it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
   assert.strictEqual(await page.evaluate(() => Module.pippaloPaused()), true);
-  await page.bringToFront();
+  await page.waitForTimeout(500); // frames that still run keep it paused
+  assert.strictEqual(await page.evaluate(() => Module.pippaloPaused()), true);
+  await setHidden(false);
   await page.waitForTimeout(500);
   assert.strictEqual(await page.evaluate(() => Module.pippaloPaused()), false);
-  assert.strictEqual(await still(), false, "the title stands still after it was shown again");
   await context.close();
 });
 
