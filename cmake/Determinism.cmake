@@ -6,16 +6,21 @@
 #   one call in a hundred (and which picks FMA variants on CPUs that have FMA).
 add_compile_options(-ffp-contract=off)
 
+# The maths functions whose last bit a library decides: what the game, the engine and their
+# libraries call (Chipmunk calls cos, sincos, exp and pow), and their neighbours, so that new code
+# stays on musl; each in float and double. Functions whose result is exact by definition (sqrt,
+# floor, round, fabs, ldexp...) give the same bits everywhere and stay with the system's library.
+set(PIPPALO_MUSL_MATH sin cos sincos tan asin acos atan atan2 exp exp2 expm1 log log2 log10 log1p pow
+    sinh cosh tanh hypot cbrt fmod)
+# Their calls stay calls in every build: clang would rewrite some of them (pow(2, x) as exp2(x),
+# which differ in the last bit) and work others out at compile time with the host's library.
+foreach(f IN LISTS PIPPALO_MUSL_MATH)
+    add_compile_options(-fno-builtin-${f} -fno-builtin-${f}f)
+endforeach()
+
 if(EMSCRIPTEN)
     return()
 endif()
-
-# What the game, the engine and their libraries call (Chipmunk calls cos, sincos, exp and pow),
-# and their neighbours, so that new code stays on musl; each in float and double. Functions whose
-# result is exact by definition (sqrt, floor, round, fabs, ldexp...) give the same bits everywhere
-# and stay with the system's library.
-set(PIPPALO_MUSL_MATH sin cos sincos tan asin acos atan atan2 exp exp2 expm1 log log2 log10 log1p pow
-    sinh cosh tanh hypot cbrt fmod)
 
 find_file(PIPPALO_MUSL_LIBC libc.a
     PATHS /usr/lib/${CMAKE_SYSTEM_PROCESSOR}-linux-musl /usr/lib/musl/lib NO_DEFAULT_PATH)
