@@ -379,11 +379,11 @@ int GameSession::runScript() {
 
 int GameSession::runHeadless() {
     Director* d = Director::getInstance();
-    long frames = o_.seconds ? std::lround(*o_.seconds * 60) : -1;
+    int64_t frames = o_.seconds ? std::llround(*o_.seconds * 60) : -1;
     if (frames < 0 && !(player_ && o_.games))
         err_ << "pippalo: running headless until interrupted (Ctrl+C); --seconds N stops by itself\n";
     // Nobody watches a headless run: only its last frame (the screenshot) is drawn.
-    for (long i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i) {
+    for (int64_t i = 0; (frames < 0 || i < frames) && !g_interrupted && !d->isEndRequested(); ++i) {
         if (player_) {
             // Nothing else plays a headless run: when the player stops, so does the run, with its
             // last frame drawn for the screenshot.
@@ -407,13 +407,13 @@ int GameSession::runHeadless() {
 
 int GameSession::runReplayHeadless() {
     Director* d = Director::getInstance();
-    long total = 0;
+    int64_t total = 0;
     for (auto& r : replay_->records)
         if (r.kind == ReplayRecord::Kind::Frames) total += r.count;
     double dt = 0;
     // As the recorded run did, each frame's background decodes finish first; only the last frame is
     // drawn.
-    for (long i = 0; !g_interrupted && playback_->nextFrame(*d, replaySuspension_, dt); ++i) {
+    for (int64_t i = 0; !g_interrupted && playback_->nextFrame(*d, replaySuspension_, dt); ++i) {
         d->getTextureCache().waitForAsync();
         d->mainLoop(dt, i == total - 1);
         if (!afterFrame()) return 1;

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* MAGIC = "pippalo-replay";
 constexpr size_t MAX_FILE = size_t(256) << 20;
 constexpr double MAX_COORDINATE = 100000;
-constexpr long MAX_COUNT = 1000000000L;
+constexpr int64_t MAX_COUNT = 1000000000;
 
 const std::pair<TouchPhase, const char*> PHASES[] = {{TouchPhase::Began, "began"},
                                                      {TouchPhase::Moved, "moved"},
@@ -67,13 +67,14 @@ bool toDouble(const std::string& s, double& v) {
     return *end == '\0' && errno == 0 && std::isfinite(v);
 }
 
-bool toLong(const std::string& s, long min, long max, long& v) {
+/// A whole number from min to max. 64 bits in every build: a clock does not fit a 32-bit long.
+bool toWhole(const std::string& s, int64_t min, int64_t max, int64_t& v) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     long long x = std::strtoll(s.c_str(), &end, 10);
     if (*end != '\0' || errno != 0 || x < min || x > max) return false;
-    v = long(x);
+    v = int64_t(x);
     return true;
 }
 
@@ -99,9 +100,9 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!tokenize(line, tok, body, true)) return bad("unclosed quote");
         if (lineNo == 1) {
-            long version = 0;
+            int64_t version = 0;
             if (tok.size() != 2 || tok[0].text != MAGIC) return bad("not a pippalo recording");
-            if (!toLong(tok[1].text, 0, MAX_COUNT, version) || version != VERSION)
+            if (!toWhole(tok[1].text, 0, MAX_COUNT, version) || version != VERSION)
                 return bad("a recording of version " + tok[1].text + "; this game reads version " +
                            std::to_string(VERSION));
             continue;
@@ -115,14 +116,14 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         r.line = lineNo;
         if (v == "height" || v == "clock" || v == "pref" || v == "sandbox-store") {
             if (events) return bad(v + " belongs to the header, before the first frame");
-            long x = 0;
+            int64_t x = 0;
             if (v == "height") {
-                if (n != 1 || !toLong(arg(0), 0, 100000, x) || (x != 960 && x != 1136))
+                if (n != 1 || !toWhole(arg(0), 0, 100000, x) || (x != 960 && x != 1136))
                     return bad("height takes 960 or 1136");
                 out.height = int(x);
                 haveHeight = true;
             } else if (v == "clock") {
-                if (n != 1 || !toLong(arg(0), 0, 253402300799L, x))
+                if (n != 1 || !toWhole(arg(0), 0, 253402300799, x))
                     return bad("clock takes whole seconds since 1970");
                 out.clock = x;
                 haveClock = true;
@@ -138,13 +139,13 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         if (!haveHeight || !haveClock) return bad("the header needs height and clock before " + v);
         events = true;
         if (v == "touch") {
-            long id = 0;
+            int64_t id = 0;
             double x = 0, y = 0;
             r.kind = ReplayRecord::Kind::Input;
             r.input.kind = InputEvent::Kind::Touch;
-            if (n != 4 || !toLong(arg(0), -1000000, 1000000, id) || !valueOf(PHASES, arg(1), r.input.phase) ||
-                !toDouble(arg(2), x) || !toDouble(arg(3), y) || std::fabs(x) > MAX_COORDINATE ||
-                std::fabs(y) > MAX_COORDINATE)
+            if (n != 4 || !toWhole(arg(0), -1000000, 1000000, id) ||
+                !valueOf(PHASES, arg(1), r.input.phase) || !toDouble(arg(2), x) || !toDouble(arg(3), y) ||
+                std::fabs(x) > MAX_COORDINATE || std::fabs(y) > MAX_COORDINATE)
                 return bad("touch takes an id, began|moved|ended|cancelled, and X Y");
             r.input.id = int(id);
             r.input.location = engine::Vec2(float(x), float(y));
@@ -162,15 +163,15 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         } else if (v == "frames") {
             r.kind = ReplayRecord::Kind::Frames;
             if ((n != 1 && n != 2) || !toDouble(arg(0), r.dt) || r.dt <= 0 || r.dt > 1 ||
-                (n == 2 && !toLong(arg(1), 1, MAX_COUNT, r.count)))
+                (n == 2 && !toWhole(arg(1), 1, MAX_COUNT, r.count)))
                 return bad("frames takes a time step (above 0, at most 1 s) and a count of frames");
         } else if (v == "result") {
-            long game = 0;
+            int64_t game = 0;
             r.kind = ReplayRecord::Kind::Result;
             int expected = 1;
             for (auto& earlier : out.records)
                 if (earlier.kind == ReplayRecord::Kind::Result) ++expected;
-            if (n != 4 || !toLong(arg(0), 1, MAX_COUNT, game))
+            if (n != 4 || !toWhole(arg(0), 1, MAX_COUNT, game))
                 return bad("result takes a game number, score, combo and coins");
             if (game != expected)
                 return bad("result " + std::to_string(game) + " where result " + std::to_string(expected) +

@@ -25,7 +25,7 @@ struct ReplayRecord {
     enum class Kind { Input, WindowInactive, WindowActive, Frames, Result } kind = Kind::Frames;
     engine::InputEvent input; ///< Input
     double dt = 0;            ///< Frames: each frame's time step
-    long count = 1;           ///< Frames: how many frames of it
+    int64_t count = 1;        ///< Frames: how many frames of it
     int game = 0;             ///< Result: which game of the run (from 1)
     GameResult result;        ///< Result: what its result view showed
     int line = 0;             ///< where it stands in the file
@@ -71,7 +71,7 @@ class ReplayRecorder {
     std::ofstream out_;
     bool ok_ = false, finished_ = false;
     double pendingDt_ = 0;
-    long pendingCount_ = 0;
+    int64_t pendingCount_ = 0;
     int games_ = 0;
 };
 
@@ -93,7 +93,7 @@ class ReplayPlayback {
   private:
     const Recording& rec_;
     size_t next_ = 0;
-    long framesLeft_ = 0;
+    int64_t framesLeft_ = 0;
     double dt_ = 0;
     ResultWatcher watcher_;
     std::vector<GameResult> seen_;

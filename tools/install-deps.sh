@@ -9,6 +9,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev dpkg-dev
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  # musl's maths functions, linked into the native build so it computes what the web build does.
+  musl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format desktop-file-utils appstream
   # The window's end-to-end test: a real X display, real clicks, and the store read back.

@@ -156,7 +156,7 @@ void AutoPlayer::onPropScene(Node* scene) {
             tap(buy, "btn_ok");
         } else {
             tap(buy, "btn_close");
-            stop("no energy left and only " + std::to_string(long(coins)) +
+            stop("no energy left and only " + std::to_string(int64_t(coins)) +
                  " coins, too few for a refill (1000); one unit comes back every 5 minutes");
         }
         return;

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -34,8 +35,8 @@ constexpr int kFinger = 0;
 // Bounds of the numbers a script may give: a day of game time, a hundred years of calendar time,
 // coordinates far outside any screen.
 constexpr double kMaxWaitSeconds = 86400;
-constexpr long kMaxFrames = 86400L * 60;
-constexpr long kMaxClockStep = 3155760000L;
+constexpr int64_t kMaxFrames = int64_t(86400) * 60;
+constexpr int64_t kMaxClockStep = 3155760000;
 constexpr double kMaxSwipeSeconds = 60;
 constexpr double kMaxCoordinate = 100000;
 
@@ -53,12 +54,12 @@ bool toNumber(const std::string& s, double& v) {
     return end && *end == '\0' && std::isfinite(v);
 }
 
-/// A whole number from 0 to max.
-bool toCount(const std::string& s, long& v, long max) {
+/// A whole number from 0 to max, in 64 bits (a clock step does not fit a 32-bit long).
+bool toCount(const std::string& s, int64_t& v, int64_t max) {
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     char* end = nullptr;
     errno = 0;
-    v = std::strtol(s.c_str(), &end, 10);
+    v = std::strtoll(s.c_str(), &end, 10);
     return end && *end == '\0' && errno == 0 && v <= max;
 }
 
@@ -114,7 +115,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
             if (n != 1 || !toNumber(c.args[0], s) || s < 0 || s > kMaxWaitSeconds)
                 return bad("wait takes a number of seconds from 0 to 86400");
         } else if (v == "frames") {
-            long f;
+            int64_t f;
             if (n != 1 || !toCount(c.args[0], f, kMaxFrames))
                 return bad("frames takes a whole number of frames from 0 to 5184000");
         } else if (v == "tap" || v == "press" || v == "where") {
@@ -131,7 +132,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
         } else if (v == "key") {
             if (n != 1 || c.args[0] != "back") return bad("key takes \"back\"");
         } else if (v == "clock") {
-            long s;
+            int64_t s;
             if (n != 1 || c.args[0].size() < 2 || c.args[0][0] != '+' ||
                 !toCount(c.args[0].substr(1), s, kMaxClockStep))
                 return bad("clock takes +SECONDS, a whole number of seconds to move forward (at most "
@@ -253,7 +254,7 @@ int ScriptRunner::execute(const Command& c) {
     if (v == "wait") {
         frames(int(std::lround(num(0) * 60)));
     } else if (v == "frames") {
-        frames(int(std::strtol(c.args[0].c_str(), nullptr, 10)));
+        frames(int(std::strtoll(c.args[0].c_str(), nullptr, 10)));
     } else if (v == "tap" || v == "press") {
         engine::Node* n = findTopmostVisible(scene, c.args[0]);
         if (!n) {
@@ -292,7 +293,7 @@ int ScriptRunner::execute(const Command& c) {
         input.dispatchKey(engine::KeyCode::Back, true);
         input.dispatchKey(engine::KeyCode::Back, false);
     } else if (v == "clock") {
-        native::Clock::getInstance().advance(std::strtol(c.args[0].c_str() + 1, nullptr, 10));
+        native::Clock::getInstance().advance(std::strtoll(c.args[0].c_str() + 1, nullptr, 10));
     } else if (v == "enter") {
         std::string error;
         std::vector<std::string> args(c.args.begin() + 1, c.args.end());

@@ -4,6 +4,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/UniformDraw.h"
 #include "engine/core/Director.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/ui/ImageView.h"
@@ -210,7 +211,7 @@ int command::random(int n) {
     if (now != lastTime) rng_.seed(uint32_t(int64_t(now)));
     lastTime = now;
     if (n < 1) n = 1;
-    return std::uniform_int_distribution<int>(1, n)(rng_);
+    return engine::drawFromOneTo(rng_, n);
 }
 
 std::vector<std::string> command::Split(const std::string& text, const std::string& sep) {

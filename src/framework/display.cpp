@@ -3,6 +3,7 @@
 #include "src/framework/display.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/UniformDraw.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "src/framework/CountdownTimer.h"
@@ -190,7 +191,7 @@ ScenePtr wrapSceneWithTransition(const ScenePtr& scene, const std::string& trans
         static std::mt19937 fallback(12345);
         int n = int(table.size());
         std::optional<int> drawn = GameServices::getInstance()->random(n);
-        std::advance(it, drawn ? *drawn - 1 : std::uniform_int_distribution<int>(0, n - 1)(fallback));
+        std::advance(it, (drawn ? *drawn : engine::drawFromOneTo(fallback, n)) - 1);
         key = it->first;
     }
     auto it = table.find(key);

@@ -3,8 +3,11 @@
 
 #include "engine/scene/Node.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -114,6 +117,43 @@ int digitValue(char c) {
     return 99;
 }
 
+/// The length of a run of decimal digits at the start of s.
+size_t digitRun(std::string_view s) {
+    size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9')
+        ++n;
+    return n;
+}
+
+/// A plain decimal number without sign: digits with at most one point (a digit on at least one side)
+/// and an optional exponent, nothing else (no "inf", "nan", hexadecimal or blanks). The nearest double,
+/// overflow as infinity and underflow as zero; the same in every build and under any locale.
+std::optional<double> parseDecimal(std::string_view text) {
+    size_t whole = digitRun(text), at = whole, fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        fraction = digitRun(text.substr(at + 1));
+        at += 1 + fraction;
+    }
+    if (whole + fraction == 0) return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        size_t sign = at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 1 : 0;
+        size_t digits = digitRun(text.substr(at + 1 + sign));
+        if (digits == 0) return std::nullopt;
+        at += 1 + sign + digits;
+    }
+    if (at != text.size()) return std::nullopt;
+    // strtod rounds correctly in both C libraries we build with; only its decimal point follows the
+    // locale, so it reads under the "C" one.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    std::string copy(text);
+    locale_t previous = uselocale(cLocale);
+    char* end = nullptr;
+    double d = std::strtod(copy.c_str(), &end);
+    uselocale(previous);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return d;
+}
+
 std::optional<double> parseDigits(std::string_view s, int base) {
     if (s.empty()) return std::nullopt;
     double v = 0;
@@ -143,31 +183,7 @@ std::optional<double> parseNumber(std::string_view text, int base) {
     } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         v = parseDigits(text.substr(2), 16);
     } else {
-        // Only plain decimal forms: digits with at most one point, then an optional exponent (strtod
-        // alone would also take "inf", "nan" and hexadecimal). The game never sets a locale, so the
-        // point is always '.'.
-        size_t i = 0, digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i, ++digits;
-        if (i < text.size() && text[i] == '.') {
-            ++i;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-                ++i, ++digits;
-        }
-        if (digits == 0) return std::nullopt;
-        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-            size_t j = i + 1;
-            if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-            size_t expDigits = 0;
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9')
-                ++j, ++expDigits;
-            if (expDigits == 0) return std::nullopt;
-            i = j;
-        }
-        if (i != text.size()) return std::nullopt;
-        // Overflow reads as infinity, underflow as zero.
-        double d = std::strtod(std::string(text).c_str(), nullptr);
-        v = d;
+        v = parseDecimal(text);
     }
     if (!v) return std::nullopt;
     return negative ? -*v : *v;

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -132,6 +136,58 @@ TEST(Conversions, Tonum) {
     EXPECT_EQ(tonum(5), 5);
     EXPECT_FALSE(parseNumber("x").has_value());
     EXPECT_EQ(parseNumber("0"), 0.0);
+}
+
+// Decimal text reads as the nearest double (ties to even), by one grammar: digits with at most one
+// point and an optional exponent, all of the text.
+TEST(Conversions, DecimalTextReadsAsTheNearestDouble) {
+    struct Case {
+        std::string_view text;
+        std::optional<double> n;
+    } cases[] = {
+        {"1.", 1},
+        {"+.5", 0.5},
+        {"-1.5e-3", -0.0015},
+        {"2E+2", 200},
+        {"007", 7},
+        {"0.1", 0.1},
+        {"9007199254740993", 9007199254740992.0}, // halfway: to the even neighbour
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+        {"1e400", std::numeric_limits<double>::infinity()},
+        {"-1e400", -std::numeric_limits<double>::infinity()},
+        {"1e-400", 0},
+        {".", std::nullopt},
+        {"e5", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e5.0", std::nullopt},
+        {"1,5", std::nullopt},
+        {"0x", std::nullopt},
+        {"- 1", std::nullopt},
+        {"infinity", std::nullopt},
+        {std::string_view("1\0"
+                          "2",
+                          3),
+         std::nullopt}, // a NUL inside
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(parseNumber(c.text), c.n);
+    }
+}
+
+// A locale whose decimal point is a comma changes nothing.
+TEST(Conversions, DecimalTextReadsTheSameUnderAnyLocale) {
+    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", locale_t(0));
+    if (!comma) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    locale_t previous = uselocale(comma);
+    std::optional<double> point = parseNumber("1.25"), decimalComma = parseNumber("1,25");
+    uselocale(previous);
+    freelocale(comma);
+    EXPECT_EQ(point, 1.25);
+    EXPECT_EQ(decimalComma, std::nullopt);
 }
 
 TEST(Conversions, TointTakesTheNearestWholeNumberHalvesUp) {

@@ -191,8 +191,8 @@ TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
 TEST(AutoPlayer, TheSameGameOnOneOrFourDrawingThreads) {
     // Committed on purpose: a change of the game, the player or the art may move them, and then
     // they are updated deliberately. What must never differ is one run from another.
-    const long kScore = 2216370;
-    const uint64_t kTreeHash = 298362211315506611ull;
+    const long kScore = 1270210;
+    const uint64_t kTreeHash = 14502755394115575836ull;
     for (const char* threads : {"1", "4"}) {
         SCOPED_TRACE(std::string(threads) + " drawing threads");
         TempDir dir;

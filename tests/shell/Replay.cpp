@@ -139,6 +139,8 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
         {"pippalo-replay 2\nheight 960\n", "replay:1: a recording of version 2; this game reads version 1"},
         {"pippalo-replay 1\nheight 960\nframes 0.0166\n", "replay:3: the header needs height and clock"},
         {"pippalo-replay 1\nheight 700\n", "replay:2: height takes 960 or 1136"},
+        {"pippalo-replay 1\nheight 960\nclock 253402300800\n",
+         "replay:3: clock takes whole seconds since 1970"},
         {head + "frames 0.016\ntouch 0 sideways 1 2\n", "replay:5: touch takes"},
         {head + "touch 0 began 1e300 2\n", "replay:4: touch takes"},
         {head + "frames 0\n", "replay:4: frames takes a time step"},
@@ -169,6 +171,13 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
     EXPECT_EQ(ok.records[0].input.location, engine::Vec2(1.5f, -2));
     EXPECT_EQ(ok.records[3].count, 30);
     EXPECT_TRUE(ok.ended);
+    // The last second of the year 9999 and the largest count: neither fits a 32-bit long.
+    shell::Recording far;
+    ASSERT_TRUE(shell::Recording::parse(
+        "pippalo-replay 1\nheight 960\nclock 253402300799\nframes 0.02 1000000000\n", far, error))
+        << error;
+    EXPECT_EQ(far.clock, 253402300799);
+    EXPECT_EQ(far.records.at(0).count, 1000000000);
 
     // Through the executable: exit 2 with the line, before anything runs.
     TempDir dir;

@@ -80,6 +80,7 @@ expect text tally 7
 wait 0.5
 frames 3
 clock +3600
+clock +3155760000
 echo "all  #fine"
 echo done
 where btn_add
@@ -148,6 +149,7 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
         {"echo first\nswipe 1 2 3 4 1e9\n",
          "script:3: the seconds of a swipe must be more than 0 and at most 60"},
         {"echo first\nclock +99999999999999999999\n", "script:3: clock takes +SECONDS"},
+        {"echo first\nclock +3155760001\n", "script:3: clock takes +SECONDS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
