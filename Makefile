@@ -49,8 +49,10 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: test-fast test-asan
 
+# Stops at the first benchmark that fails its own checks (a wrong picture, a run that did not
+# finish), with its exit code.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || { rc=$$?; echo "$$b failed (exit $$rc)" >&2; exit $$rc; }; done
 
 # Regenerates res/ (and the framework's debug button) with the deterministic asset generator, then
 # shows what changed; a second run changes nothing. Its own packages install on first use.
