@@ -149,6 +149,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (!r.error_occurred) cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
     }
     std::map<std::string, double> cpu;
+
+  protected:
+    // One header: the two sides alternate and only the world has a counter, which would otherwise
+    // print a new header before every run.
+    void PrintHeader(const Run& run) override {
+        if (!headed_) ConsoleReporter::PrintHeader(run);
+        headed_ = true;
+    }
+
+  private:
+    bool headed_ = false;
 };
 
 std::string runName(const char* side, int round, int n) {
