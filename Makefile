@@ -49,8 +49,8 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: test-fast test-asan
 
-# Stops at the first benchmark that fails its own checks (a wrong picture, a run that did not
-# finish), with its exit code.
+# Stops and fails at the first benchmark that fails its own checks (a wrong picture, a run that
+# did not finish), naming it and its exit code.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || { rc=$$?; echo "$$b failed (exit $$rc)" >&2; exit $$rc; }; done
 
