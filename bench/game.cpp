@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -155,9 +156,12 @@ void report(const char* what, const Figures& f, double goal) {
 /// Rounds of one drawing set-up: the factors and peaks of its runs.
 struct Series {
     std::vector<double> factors, peaks;
-    std::vector<std::string> results, pictures;
+    std::vector<std::string> results;
+    /// A hash of each run's last picture (0: none), not the picture: what this process holds, every
+    /// later child starts with, and would count in its peak memory.
+    std::vector<size_t> pictures;
     bool ok = true;
-    void add(const Figures& f, const std::string& picture) {
+    void add(const Figures& f, size_t picture) {
         ok = ok && f.ok;
         factors.push_back(f.factor());
         peaks.push_back(f.peakMib);
@@ -245,7 +249,8 @@ int main(int argc, char** argv) {
                 const int i = (k + r) % 4;
                 Run run{true, kTallHeight, i < 2, shots.path + "/" + std::to_string(i) + ".png", i % 2 == 1};
                 Figures f = playInChild(run);
-                series[i].add(f, fileBytes(run.screenshot));
+                const std::string png = fileBytes(run.screenshot);
+                series[i].add(f, png.empty() ? 0 : std::hash<std::string>{}(png));
             }
         const double goals[4] = {kGoalOneCore, 0, kGoalDraw, 0}; // the whole redraws are anchors
         for (int i = 0; i < 4; ++i) {
@@ -261,7 +266,7 @@ int main(int argc, char** argv) {
             for (int i = 1; i < 4; ++i) {
                 if (series[i].results[r] != series[0].results[r]) sameResults = false;
                 if (series[i].results[r] == series[0].results[r] &&
-                    (series[0].pictures[r].empty() || series[i].pictures[r] != series[0].pictures[r]))
+                    (series[0].pictures[r] == 0 || series[i].pictures[r] != series[0].pictures[r]))
                     samePictures = false;
             }
         std::printf("  %s\n", series[0].results.empty() ? "" : series[0].results.front().c_str());
