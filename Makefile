@@ -93,8 +93,10 @@ test-web: web build
 
 test: test-fast test-asan test-portable test-web
 
+# Stops and fails at the first benchmark that fails its own checks (a wrong picture, a run that
+# did not finish), naming it and its exit code.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || { rc=$$?; echo "$$b failed (exit $$rc)" >&2; exit $$rc; }; done
 
 # The page on a phone profile with a 4x slower CPU: frames, the main thread's load, start-up, sizes.
 bench-web: web

@@ -1,11 +1,13 @@
 // A whole headless game, loading to result, played by the demo player through the executable's own
 // entry: once without drawing, and on the tall screen (1136) with the software backend drawing every
-// frame, once on its usual threads and once held to one core. The baseline is real time: each figure
-// is game seconds per wall second (the real-time factor), measured in this run; each run's peak
-// resident memory comes from getrusage of its own process. Both drawing runs must end with the same
-// result and the same last picture.
+// frame, on its usual threads and held to one core. Each figure is game seconds per wall second (the
+// real-time factor); each run's peak resident memory comes from getrusage of its own process. The
+// drawing runs have a same-run anchor: the same game with every frame redrawn whole, against the
+// frames redrawing only the tiles that changed. Timings move between runs on these machines, so the
+// drawing runs are interleaved round by round and each figure is a median with its range.
 //
 //   bench_game                   all runs, figures and goals
+//   bench_game --rounds N        N interleaved rounds of the drawing runs (default 5)
 //   bench_game --draw-only       just the drawing run on one core, for a profiler
 //   bench_game --no-draw-only    just the run without drawing
 //   bench_game --levels [ROUNDS] the one-core drawing run at each level of the rasterizer's span loops
@@ -19,6 +21,7 @@
 #include "src/gameInit.h"
 
 #include "bench/Child.h"
+#include "bench/Rounds.h"
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -49,7 +53,8 @@ struct Run {
     bool draw = false;
     int height = 960;
     bool oneCore = false;
-    std::string screenshot; ///< where the last frame goes (empty: nowhere)
+    std::string screenshot;   ///< where the last frame goes (empty: nowhere)
+    bool wholeRedraw = false; ///< every frame redrawn whole instead of its changed tiles
     engine::raster::WideLoops loops = engine::raster::WideLoops::Avx2;
 };
 
@@ -97,6 +102,7 @@ Figures playOneGame(const Run& run) {
                                      "--height",   std::to_string(run.height)};
     if (!run.draw) args.insert(args.end(), {"--seconds", "100000"});
     if (!run.screenshot.empty()) args.insert(args.end(), {"--screenshot", run.screenshot});
+    engine::SoftRenderer::setRedrawChangesOnlyByDefault(!run.wholeRedraw);
     // The game's initialisation and profile outlive a run inside one process.
     resetGameInit();
     play::resetInstance();
@@ -153,6 +159,45 @@ void report(const char* what, const Figures& f, double goal) {
     std::printf("  %s\n", f.result.c_str());
 }
 
+/// Rounds of one drawing set-up: the factors and peaks of its runs.
+struct Series {
+    std::vector<double> factors, peaks;
+    std::vector<std::string> results;
+    /// A hash of each run's last picture (0: none), not the picture: what this process holds, every
+    /// later child starts with, and would count in its peak memory.
+    std::vector<size_t> pictures;
+    bool ok = true;
+    void add(const Figures& f, size_t picture) {
+        ok = ok && f.ok;
+        factors.push_back(f.factor());
+        peaks.push_back(f.peakMib);
+        results.push_back(f.result);
+        pictures.push_back(picture);
+    }
+    double least() const { return factors.empty() ? 0 : *std::min_element(factors.begin(), factors.end()); }
+    double most() const { return factors.empty() ? 0 : *std::max_element(factors.begin(), factors.end()); }
+    double peak() const { return peaks.empty() ? 0 : *std::max_element(peaks.begin(), peaks.end()); }
+};
+
+void reportSeries(const char* what, const Series& s, double goal) {
+    const double m = median(s.factors);
+    std::printf("%-34s %8.1f %5.1f-%-6.1f %9.1f   %s\n", what, m, s.least(), s.most(), s.peak(),
+                goal <= 0   ? ""
+                : m >= goal ? "ok"
+                            : "MISSED");
+}
+
+/// Per round, the factor of changed tiles over the factor of whole redraws: what the tiles save.
+void reportAnchor(const char* what, const Series& tiles, const Series& whole) {
+    std::vector<double> r;
+    for (size_t i = 0; i < tiles.factors.size() && i < whole.factors.size(); ++i)
+        if (whole.factors[i] > 0) r.push_back(tiles.factors[i] / whole.factors[i]);
+    if (r.empty()) return;
+    std::sort(r.begin(), r.end());
+    std::printf("  %-32s changed tiles / whole redraw = %.2f (rounds %.2f-%.2f)\n", what, median(r),
+                r.front(), r.back());
+}
+
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -182,7 +227,7 @@ int compareLevels(int rounds) {
     std::printf("The one-core drawing run at 1136, %d rounds, the levels interleaved\n\n", rounds);
     for (int r = 0; r < rounds; ++r)
         for (Level& level : levels) {
-            Run run{true, kTallHeight, true, {}, level.loops};
+            Run run{true, kTallHeight, true, {}, false, level.loops};
             const Figures f = playInChild(run);
             if (!f.ok) return 1;
             level.ms.push_back(msPerFrame(f));
@@ -219,6 +264,7 @@ int compareLevels(int rounds) {
 
 int main(int argc, char** argv) {
     bool noDraw = true, draw = true;
+    int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--levels") == 0) {
             const int rounds = i + 1 < argc ? std::atoi(argv[i + 1]) : 5;
@@ -228,8 +274,10 @@ int main(int argc, char** argv) {
             noDraw = false;
         else if (std::strcmp(argv[i], "--no-draw-only") == 0)
             draw = false;
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "unknown option %s (--draw-only, --no-draw-only, --levels [ROUNDS])\n",
+            std::fprintf(stderr, "unknown option %s (--rounds N, --draw-only, --no-draw-only, --levels [ROUNDS])\n",
                          argv[i]);
             return 2;
         }
@@ -243,29 +291,63 @@ int main(int argc, char** argv) {
         ok = ok && f.ok;
         report("without drawing, 960", f, kGoalNoDraw);
     }
-    if (draw) {
-        DataDir shots;
-        Run threaded{true, kTallHeight, false, shots.path + "/threads.png"};
-        Run single{true, kTallHeight, true, shots.path + "/one.png"};
-        Figures one = playInChild(single);
+    if (draw && !noDraw) {
+        // For a profiler: one drawing run on one core.
+        Figures one = playInChild(Run{true, kTallHeight, true, ""});
         ok = ok && one.ok;
         report("drawing every frame, 1136, 1 core", one, kGoalOneCore);
-        if (noDraw) {
-            Figures many = playInChild(threaded);
-            ok = ok && many.ok;
-            char what[64];
-            std::snprintf(what, sizeof what, "drawing every frame, 1136, %d thr",
-                          engine::SoftRenderer::defaultThreads());
-            report(what, many, kGoalDraw);
-            const bool same = one.result == many.result && !fileBytes(single.screenshot).empty() &&
-                              fileBytes(single.screenshot) == fileBytes(threaded.screenshot);
-            // Told, not failed: the game itself still varies a little from run to run (without
-            // drawing too), which is not the renderer's doing.
-            std::printf("  one core and %d threads: %s\n", engine::SoftRenderer::defaultThreads(),
-                        same ? "the same result and last picture" : "a different result or last picture");
-            std::printf("\npeak RSS drawing at 1136: %.1f MiB   %s\n", std::max(one.peakMib, many.peakMib),
-                        std::max(one.peakMib, many.peakMib) <= kGoalPeakMib ? "ok" : "MISSED");
+    } else if (draw) {
+        const int threads = engine::SoftRenderer::defaultThreads();
+        std::printf("\ndrawing every frame at 1136, %d interleaved rounds (median, range of the rounds)\n",
+                    rounds);
+        std::printf("%-34s %8s %12s %9s\n", "run", "factor", "range", "peak MiB");
+        DataDir shots;
+        // In each round: one core and the usual threads, each drawn by changed tiles and whole.
+        Series series[4];
+        const char* names[4] = {"1 core, changed tiles", "1 core, whole redraw", "", ""};
+        char tilesName[64], wholeName[64], threadsName[64];
+        std::snprintf(tilesName, sizeof tilesName, "%d threads, changed tiles", threads);
+        std::snprintf(wholeName, sizeof wholeName, "%d threads, whole redraw", threads);
+        std::snprintf(threadsName, sizeof threadsName, "%d threads:", threads);
+        names[2] = tilesName;
+        names[3] = wholeName;
+        for (int r = 0; r < rounds; ++r)
+            for (int k = 0; k < 4; ++k) {
+                // The order turns each round, so that no set-up always runs first or last.
+                const int i = (k + r) % 4;
+                Run run{true, kTallHeight, i < 2, shots.path + "/" + std::to_string(i) + ".png", i % 2 == 1};
+                Figures f = playInChild(run);
+                const std::string png = fileBytes(run.screenshot);
+                series[i].add(f, png.empty() ? 0 : std::hash<std::string>{}(png));
+            }
+        const double goals[4] = {kGoalOneCore, 0, kGoalDraw, 0}; // the whole redraws are anchors
+        for (int i = 0; i < 4; ++i) {
+            ok = ok && series[i].ok;
+            reportSeries(names[i], series[i], goals[i]);
         }
+        reportAnchor("1 core:", series[0], series[1]);
+        reportAnchor(threadsName, series[2], series[3]);
+        // The picture check: a frame redrawn by its changed tiles is the same as one drawn whole, on
+        // any number of threads, so every drawing run of one round ends on the same picture.
+        bool samePictures = true, sameResults = true;
+        for (int r = 0; r < rounds; ++r)
+            for (int i = 1; i < 4; ++i) {
+                if (series[i].results[r] != series[0].results[r]) sameResults = false;
+                if (series[i].results[r] == series[0].results[r] &&
+                    (series[0].pictures[r] == 0 || series[i].pictures[r] != series[0].pictures[r]))
+                    samePictures = false;
+            }
+        std::printf("  %s\n", series[0].results.empty() ? "" : series[0].results.front().c_str());
+        // Told, not failed: the game itself still varies a little from run to run (without drawing
+        // too), which is not the renderer's doing. The same game must end on the same picture.
+        std::printf("  every drawing run: %s; %s\n", sameResults ? "the same result" : "results differ",
+                    samePictures ? "the same last picture for the same result" : "DIFFERENT PICTURES");
+        if (!samePictures) ok = false;
+        double peak = 0;
+        for (auto& s : series)
+            peak = std::max(peak, s.peak());
+        std::printf("\npeak RSS drawing at 1136: %.1f MiB   %s\n", peak,
+                    peak <= kGoalPeakMib ? "ok" : "MISSED");
     }
     std::printf("goals: factor at least %.0f without drawing, %.0f drawing every frame on one core, %.0f on "
                 "its threads; peak RSS drawing at 1136 at most %.0f MiB\n",

@@ -1,5 +1,6 @@
 // What the engine's physics world costs per frame (masks handler, contact listener, damping, node
-// updates) against a bare Chipmunk space holding the same balls and edges, measured in the same run.
+// updates) against a bare Chipmunk space holding the same balls and edges, measured in the same run:
+// the two sides alternate, round by round, so that a change in the machine's load meets both.
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/Renderer.h"
@@ -7,6 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
+#include "bench/Rounds.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,7 +24,8 @@ namespace {
 
 constexpr float W = 640, H = 960, RADIUS = 28, DAMPING = 0.2f, MAX_SPEED = 400;
 constexpr double FRAME = 1.0 / 60.0;
-constexpr int FRAMES = 600; // every repetition simulates the same ten seconds
+constexpr int FRAMES = 600; // every run simulates the same ten seconds
+constexpr int ROUNDS = 7;   // each round runs the world, then the bare space
 
 // The bare space takes as many steps a frame as the world does at its default rate.
 int substeps() {
@@ -135,54 +140,79 @@ void BM_BareChipmunk(benchmark::State& state) {
     cpSpaceFree(space);
 }
 
-/// Prints as usual and keeps each benchmark's median CPU time per frame for the ratios.
+/// Prints as usual and keeps each run's CPU time per frame, by its name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                median[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedCPUTime();
+            if (!r.error_occurred) cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
     }
-    std::map<std::string, double> median;
+    std::map<std::string, double> cpu;
+
+  protected:
+    // One header: the two sides alternate and only the world has a counter, which would otherwise
+    // print a new header before every run.
+    void PrintHeader(const Run& run) override {
+        if (!headed_) ConsoleReporter::PrintHeader(run);
+        headed_ = true;
+    }
+
+  private:
+    bool headed_ = false;
 };
 
-} // namespace
+std::string runName(const char* side, int round, int n) {
+    return std::string(side) + "/round:" + std::to_string(round) + "/" + std::to_string(n) +
+           "/iterations:" + std::to_string(FRAMES);
+}
 
-BENCHMARK(BM_World)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Iterations(FRAMES)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareChipmunk)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Iterations(FRAMES)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+} // namespace
 
 int main(int argc, char** argv) {
     substeps();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Registered in the order they run: for each size, round by round, the world and then the bare space.
+    for (int n : {50, 200, 1000})
+        for (int r = 1; r <= ROUNDS; ++r) {
+            for (auto [side, fn] :
+                 {std::pair{"BM_World", &BM_World}, std::pair{"BM_BareChipmunk", &BM_BareChipmunk}})
+                benchmark::RegisterBenchmark((std::string(side) + "/round:" + std::to_string(r)).c_str(), fn)
+                    ->Arg(n)
+                    ->Iterations(FRAMES)
+                    ->Unit(benchmark::kMicrosecond);
+        }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf(
-        "\nPer 1/60 s frame (%d sub-steps), engine world against a bare Chipmunk space (medians of 5):\n",
-        substeps());
+        "\nPer 1/60 s frame (%d sub-steps), engine world against a bare Chipmunk space, %d interleaved "
+        "rounds:\n",
+        substeps(), ROUNDS);
+    int status = 0;
     for (int n : {50, 200, 1000}) {
-        auto w = reporter.median.find("BM_World/" + std::to_string(n));
-        auto b = reporter.median.find("BM_BareChipmunk/" + std::to_string(n));
-        if (w == reporter.median.end() || b == reporter.median.end() || b->second <= 0) continue;
+        std::vector<double> ratios, world;
+        for (int r = 1; r <= ROUNDS; ++r) {
+            auto w = reporter.cpu.find(runName("BM_World", r, n));
+            auto b = reporter.cpu.find(runName("BM_BareChipmunk", r, n));
+            if (w == reporter.cpu.end() || b == reporter.cpu.end() || b->second <= 0) continue;
+            ratios.push_back(w->second / b->second);
+            world.push_back(w->second);
+        }
+        if (ratios.empty()) {
+            // A side that failed (the world did not run) leaves no pair: that is a failed check.
+            std::printf("  %4d balls: no complete round\n", n);
+            status = 1;
+            continue;
+        }
+        std::sort(ratios.begin(), ratios.end());
         // Times are in the benchmarks' unit, microseconds.
-        std::printf("  %4d balls: world/bare = %.2f   world %.3f ms = %.1f %% of a 16.7 ms frame\n", n,
-                    w->second / b->second, w->second / 1000, w->second / 1000 / (1000.0 / 60) * 100);
+        const double w = median(world);
+        std::printf("  %4d balls: world/bare = %.2f (rounds %.2f-%.2f)   world %.3f ms = %.1f %% of a 16.7 "
+                    "ms frame\n",
+                    n, median(ratios), ratios.front(), ratios.back(), w / 1000,
+                    w / 1000 / (1000.0 / 60) * 100);
     }
-    return 0;
+    return status;
 }

@@ -65,7 +65,8 @@ SDL_Surface* makeBall() {
     return s;
 }
 
-// The same scattered positions for both loops (sprite centres, design units, y up).
+// The same scattered positions for both loops (sprite centres, design units, y up), on whole pixels:
+// a centre half-way between two would be rounded one way by SDL and the other by the engine.
 std::vector<Vec2> positions(int n) {
     std::vector<Vec2> out;
     uint32_t seed = 12345;
@@ -74,7 +75,7 @@ std::vector<Vec2> positions(int n) {
         return float(seed >> 8) / float(1 << 24);
     };
     for (int i = 0; i < n; ++i)
-        out.push_back({20 + next() * (kWidth - 40), 20 + next() * (kHeight - 40)});
+        out.push_back({std::round(20 + next() * (kWidth - 40)), std::round(20 + next() * (kHeight - 40))});
     return out;
 }
 
@@ -144,6 +145,21 @@ class BareLoop {
             SDL_RenderCopyF(renderer_, ball_, nullptr, &r);
         SDL_RenderPresent(renderer_);
     }
+    /// For each pixel, how many sprites cover it with a soft edge (0 < alpha < 255).
+    std::vector<int> softLayers(SDL_Surface* ball) const {
+        std::vector<int> layers(size_t(kWidth) * kHeight, 0);
+        for (const SDL_FRect& r : rects_)
+            for (int v = 0; v < kSprite; ++v)
+                for (int u = 0; u < kSprite; ++u) {
+                    int x = int(r.x) + u, y = int(r.y) + v;
+                    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                    Uint8 cr, cg, cb, ca;
+                    auto* row = static_cast<uint8_t*>(ball->pixels) + size_t(v) * size_t(ball->pitch);
+                    SDL_GetRGBA(reinterpret_cast<Uint32*>(row)[u], ball->format, &cr, &cg, &cb, &ca);
+                    if (ca > 0 && ca < 255) ++layers[size_t(y) * kWidth + x];
+                }
+        return layers;
+    }
     bool ok() const { return renderer_ && background_ && ball_; }
     SDL_Surface* surface() const { return surface_; }
 
@@ -154,8 +170,15 @@ class BareLoop {
     std::vector<SDL_FRect> rects_;
 };
 
-// Both loops must have drawn the same picture, or the comparison means nothing.
-int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
+// Both loops must have drawn the same picture, or the comparison means nothing. They blend a soft
+// edge differently: SDL's blitter for these surfaces blends straight colour as d + ((s - d) * a >> 8),
+// dividing by 256 where the engine divides by 255 and truncating where the engine rounds (the engine
+// also rounds once more, premultiplying the texel). At a pixel that one soft-edged layer covers
+// (0 < alpha < 255) the two may therefore differ by up to 3, and each further soft layer may add as
+// much; a pixel no soft edge covers is an opaque texel or the background, and must be the same.
+constexpr int kSoftEdgeTolerance = 3;
+
+int differingPixels(const PixelImage& engineImg, SDL_Surface* bare, const std::vector<int>& softLayers) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(bare, SDL_PIXELFORMAT_RGBA32, 0);
     int differ = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -163,8 +186,9 @@ int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
             const uint8_t* a = &engineImg.rgba[(size_t(y) * kWidth + x) * 4];
             const uint8_t* b =
                 static_cast<uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch) + size_t(x) * 4;
+            const int allowed = kSoftEdgeTolerance * softLayers[size_t(y) * kWidth + x];
             for (int c = 0; c < 3; ++c)
-                if (std::abs(int(a[c]) - int(b[c])) > 2) {
+                if (std::abs(int(a[c]) - int(b[c])) > allowed) {
                     ++differ;
                     break;
                 }
@@ -174,14 +198,15 @@ int differingPixels(const PixelImage& engineImg, SDL_Surface* bare) {
 }
 
 /// Times both loops for N = 50, 200, 1000 and prints a row each; false when the pictures differ.
-bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, int rounds, int frames) {
+bool timeCounts(EngineLoop& engineLoop, BareLoop& bare, SDL_Surface* ball, int rounds, int frames) {
     bool same = true;
     for (int n : {50, 200, 1000}) {
         engineLoop.setCount(n);
         bare.setCount(n);
         for (int w = 0; w < 3; ++w)
             engineLoop.frame(), bare.frame();
-        if (int differ = differingPixels(engineLoop.pixels(), bare.surface()); differ > 0) {
+        if (int differ = differingPixels(engineLoop.pixels(), bare.surface(), bare.softLayers(ball));
+            differ > 0) {
             std::fprintf(stderr, "N = %d: the two loops drew different pictures (%d pixels differ)\n", n,
                          differ);
             same = false;
@@ -309,7 +334,7 @@ int main(int argc, char** argv) {
         engineLoop.setThreads(threads);
         std::printf("\nengine on %d drawing thread%s, SDL on one\n", threads, threads == 1 ? "" : "s");
         std::printf("%6s %12s %12s %8s\n", "N", "engine ms", "bare ms", "ratio");
-        if (!timeCounts(engineLoop, bare, rounds, frames)) status = 1;
+        if (!timeCounts(engineLoop, bare, ball, rounds, frames)) status = 1;
     }
     std::printf("\ngoal: ratio at most 1.30 at N = 200 (one drawing thread)\n");
     timeTurned(engineLoop, rounds, frames);

@@ -7,6 +7,7 @@
 #include "engine/render/TexelOutline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -94,10 +95,19 @@ int SoftRenderer::defaultThreads() {
     return std::clamp(n, 1, 4);
 }
 
+namespace {
+std::atomic<bool> redrawChangesOnlyByDefault{true};
+} // namespace
+
+void SoftRenderer::setRedrawChangesOnlyByDefault(bool on) {
+    redrawChangesOnlyByDefault = on;
+}
+
 SoftRenderer::SoftRenderer(Size design, int threads)
     : design_(design), screen_(std::make_shared<raster::Image>(int(std::lround(design.width)),
                                                                int(std::lround(design.height)))),
-      targetImage_(screen_), workers_(threads > 0 ? threads : defaultThreads()) {
+      targetImage_(screen_), workers_(threads > 0 ? threads : defaultThreads()),
+      redrawChangesOnly_(redrawChangesOnlyByDefault) {
     applyClip();
 }
 

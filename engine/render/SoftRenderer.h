@@ -54,6 +54,9 @@ class SoftRenderer : public Renderer {
     /// Whether frames redraw only what changed (on unless turned off, which tests and benchmarks do
     /// to compare). Takes effect at the next frame.
     void setRedrawChangesOnly(bool on) { redrawChangesOnly_ = on; }
+    /// The same for every renderer made from now on in this process (on unless turned off), so that a
+    /// benchmark can compare a whole game drawn both ways through the unchanged executable.
+    static void setRedrawChangesOnlyByDefault(bool on);
     /// Tiles redrawn by the last frame, and the tiles of the screen.
     int redrawnTiles() const { return redrawnTiles_; }
     int screenTiles() const;
@@ -125,7 +128,7 @@ class SoftRenderer : public Renderer {
     BandWorkers workers_;
     raster::TileDamage damage_;
     raster::TexelOutlines outlines_;
-    bool redrawChangesOnly_ = true;
+    bool redrawChangesOnly_;
     bool screenDrawnThisFrame_ = false; ///< the screen was drawn in an earlier go this frame
     bool lastFrameTracked_ = false;
     int redrawnTiles_ = 0;

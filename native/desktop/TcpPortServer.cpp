@@ -14,12 +14,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
 
 namespace native::desktop {
+
+namespace {
+/// Drops (of unasked frames from the server, of messages that found the send queue full) are logged
+/// one by one at first, then only at every power of ten, so a flood of them cannot flood the log.
+constexpr uint64_t kDropsLoggedOneByOne = 5;
+
+bool powerOfTen(uint64_t n) {
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
+
+/// Reads of one wake-up at most, so that a server that never stops sending cannot keep the worker
+/// from seeing a close.
+constexpr int kReadsPerWake = 64;
+} // namespace
 
 TcpPortServer::TcpPortServer(std::string host, int port, double connectTimeout)
     : host_(std::move(host)), tcpPort_(port), connectTimeout_(connectTimeout) {}
@@ -40,18 +57,43 @@ void TcpPortServer::send(int kind, int port, const ByteBuffer* buffer, ReplyCall
                      " bytes is too long; nothing sent");
         return;
     }
+    std::vector<uint8_t> frame = encodeFrame(kind, port, payload);
+    uint64_t refused = 0;
+    size_t waitingBytes = 0, waitingFrames = 0;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({encodeFrame(kind, port, payload), port, std::move(callback)});
-        if (!worker_.joinable()) {
-            stop_ = false;
-            if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
-                engine::warn(std::string("server: no wake-up pipe: ") + std::strerror(errno));
-                queue_.clear();
-                return;
+        if (queuedBytes_ + frame.size() > MAX_QUEUED_BYTES || queuedFrames_ >= MAX_QUEUED_FRAMES) {
+            // A server that stops reading must not make the game hold without bound what it sends.
+            refused = ++refused_;
+            waitingBytes = queuedBytes_;
+            waitingFrames = queuedFrames_;
+        } else {
+            queuedBytes_ += frame.size();
+            ++queuedFrames_;
+            queue_.push_back({std::move(frame), port, std::move(callback)});
+            if (!worker_.joinable()) {
+                stop_ = false;
+                stopping_ = false;
+                if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+                    engine::warn(std::string("server: no wake-up pipe: ") + std::strerror(errno));
+                    queue_.clear();
+                    queuedBytes_ = queuedFrames_ = 0;
+                    return;
+                }
+                worker_ = std::thread([this] { run(); });
             }
-            worker_ = std::thread([this] { run(); });
         }
+    }
+    if (refused) {
+        if (refused <= kDropsLoggedOneByOne)
+            engine::warn("server: the send queue is full (" + std::to_string(waitingFrames) +
+                         " message(s), " + std::to_string(waitingBytes) +
+                         " bytes not yet taken by the server); a message for port " + std::to_string(port) +
+                         " was dropped");
+        else if (powerOfTen(refused))
+            engine::warn("server: " + std::to_string(refused) +
+                         " messages dropped so far because the send queue was full");
+        return;
     }
     wake();
 }
@@ -65,10 +107,14 @@ void TcpPortServer::stopWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        stopping_ = true;
         queue_.clear();
     }
     wake();
     if (worker_.joinable()) worker_.join();
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    queuedBytes_ = queuedFrames_ = 0;
     for (int& fd : wakeFds_) {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -154,11 +200,14 @@ bool TcpPortServer::connectSocket() {
 }
 
 void TcpPortServer::dropAll(const std::string& why) {
-    size_t n = 0;
+    size_t n = sending_.size();
+    sending_.clear();
+    sentOfFirst_ = 0;
     {
         std::lock_guard lock(mutex_);
-        n = queue_.size();
+        n += queue_.size();
         queue_.clear();
+        queuedBytes_ = queuedFrames_ = 0;
     }
     for (auto& [port, q] : waiting_)
         n += q.size();
@@ -166,18 +215,6 @@ void TcpPortServer::dropAll(const std::string& why) {
     reader_.reset();
     engine::warn("server: " + why + (n ? "; " + std::to_string(n) + " message(s) dropped" : ""));
 }
-
-namespace {
-/// Drops of unasked frames are logged one by one at first, then only at every power of ten, so a
-/// flood of them cannot flood the log.
-constexpr uint64_t kDropsLoggedOneByOne = 5;
-
-bool powerOfTen(uint64_t n) {
-    while (n >= 10 && n % 10 == 0)
-        n /= 10;
-    return n == 1;
-}
-} // namespace
 
 void TcpPortServer::deliver(FrameReader::Frame&& f) {
     auto it = waiting_.find(f.port);
@@ -201,7 +238,7 @@ void TcpPortServer::deliver(FrameReader::Frame&& f) {
 bool TcpPortServer::readReplies() {
     uint8_t buf[16384];
     const auto onFrame = [this](FrameReader::Frame&& f) { deliver(std::move(f)); };
-    for (;;) {
+    for (int reads = 0; reads < kReadsPerWake && !stopping_; ++reads) {
         ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n > 0) {
             // Parsed at once: a fast server never makes the reader hold more than one frame.
@@ -241,54 +278,58 @@ void TcpPortServer::run() {
     }
     connected_ = false;
     waiting_.clear();
+    sending_.clear();
+    sentOfFirst_ = 0;
     reader_.reset();
 }
 
+bool TcpPortServer::writeQueued() {
+    while (!sending_.empty()) {
+        Outgoing& o = sending_.front();
+        ssize_t n = ::send(fd_, o.frame.data() + sentOfFirst_, o.frame.size() - sentOfFirst_,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true; // the poll waits for room
+        if (n <= 0) {
+            dropAll(std::string("sending failed: ") + std::strerror(n < 0 ? errno : EPIPE));
+            return false;
+        }
+        sentOfFirst_ += size_t(n);
+        bool whole = sentOfFirst_ == o.frame.size();
+        {
+            std::lock_guard lock(mutex_);
+            queuedBytes_ -= std::min(queuedBytes_, size_t(n));
+            if (whole && queuedFrames_ > 0) --queuedFrames_;
+        }
+        if (!whole) continue;
+        if (o.callback) waiting_[o.port].push_back(std::move(o.callback));
+        sending_.pop_front();
+        sentOfFirst_ = 0;
+    }
+    return true;
+}
+
+void TcpPortServer::closeConnection() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    connected_ = false;
+}
+
 void TcpPortServer::loop() {
+    // One poll waits for everything at once (a wake-up, a reply, room to write), so the worker
+    // never blocks on a server that stopped reading and always sees a close.
     for (;;) {
-        std::deque<Outgoing> out;
         {
             std::lock_guard lock(mutex_);
             if (stop_) break;
-            out.swap(queue_);
+            for (auto& o : queue_)
+                sending_.push_back(std::move(o));
+            queue_.clear();
         }
-        if (!out.empty() && fd_ < 0) {
-            {
-                // Put them back so that a failed connect reports them.
-                std::lock_guard lock(mutex_);
-                for (auto it = out.rbegin(); it != out.rend(); ++it)
-                    queue_.push_front(std::move(*it));
-            }
-            out.clear();
-            if (!connectSocket()) continue;
-            std::lock_guard lock(mutex_);
-            out.swap(queue_);
-        }
-        for (auto& o : out) {
-            size_t sent = 0;
-            bool failed = false;
-            while (sent < o.frame.size() && !failed) {
-                ssize_t n = ::send(fd_, o.frame.data() + sent, o.frame.size() - sent, MSG_NOSIGNAL);
-                if (n > 0)
-                    sent += size_t(n);
-                else if (n < 0 && errno == EINTR)
-                    continue;
-                else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                    pollfd p{fd_, POLLOUT, 0};
-                    poll(&p, 1, 1000);
-                } else
-                    failed = true;
-            }
-            if (failed) {
-                dropAll(std::string("sending failed: ") + std::strerror(errno));
-                ::close(fd_);
-                fd_ = -1;
-                connected_ = false;
-                break;
-            }
-            if (o.callback) waiting_[o.port].push_back(std::move(o.callback));
-        }
-        pollfd p[2] = {{wakeFds_[0], POLLIN, 0}, {fd_, POLLIN, 0}};
+        if (!sending_.empty() && fd_ < 0 && !connectSocket()) continue;
+        if (fd_ >= 0 && !sending_.empty() && !writeQueued()) closeConnection();
+        short events = short(POLLIN | (sending_.empty() ? 0 : POLLOUT));
+        pollfd p[2] = {{wakeFds_[0], POLLIN, 0}, {fd_, events, 0}};
         int n = poll(p, fd_ >= 0 ? 2 : 1, 1000);
         if (n <= 0) continue;
         if (p[0].revents & POLLIN) {
@@ -296,11 +337,7 @@ void TcpPortServer::loop() {
             while (::read(wakeFds_[0], buf, sizeof buf) > 0) {
             }
         }
-        if (fd_ >= 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR)) && !readReplies()) {
-            ::close(fd_);
-            fd_ = -1;
-            connected_ = false;
-        }
+        if (fd_ >= 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR)) && !readReplies()) closeConnection();
     }
 }
 

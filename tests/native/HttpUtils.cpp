@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+
 using native::HttpUtils;
 using native_test::LoopbackServer;
 using native_test::pumpFor;
@@ -161,11 +164,34 @@ TEST_F(HttpUtilsTest, CloseDropsWhatIsPendingAndRefusesLaterRequests) {
     EXPECT_EQ(late.errors, 1);
     EXPECT_EQ(late.code, HttpUtils::ERROR_CLOSED);
 
-    // An answer already on its way to the game thread when the client closes is dropped too.
+    // An answer already on its way to the game thread when the client closes is dropped too. The
+    // desktop backend, wrapped, says when it has handed the answer over: from then on it is queued
+    // for the game thread and not yet run, since no frame runs until the client is gone.
+    auto posted = std::make_shared<std::promise<void>>();
+    struct Announcing : HttpUtils::Backend {
+        std::unique_ptr<HttpUtils::Backend> real;
+        std::shared_ptr<std::promise<void>> posted;
+        void get(const std::string& u, HttpUtils::SuccessCallback ok, HttpUtils::ErrorCallback err) override {
+            real->get(
+                u,
+                [ok, p = posted](const std::string& data) {
+                    ok(data);
+                    p->set_value();
+                },
+                err);
+        }
+        void close() override { real->close(); }
+    };
+    HttpUtils::setBackendFactory([posted](const HttpUtils::Options& options) {
+        auto b = std::make_unique<Announcing>();
+        b->real = native::desktop::createHttpBackend(options);
+        b->posted = posted;
+        return b;
+    });
     auto quick = std::make_unique<HttpUtils>();
     Outcome raced;
     send(*quick, url("/hello"), raced);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the answer is queued, not yet run
+    ASSERT_EQ(posted->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     quick.reset();
     pumpFor(0.1);
     EXPECT_EQ(raced.oks + raced.errors, 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A first launch as a player does it, on a real X display: start the game on a fresh data folder on a
 # 1280x1024 screen, click AGREE on the terms, OPTION and English where they are drawn, quit, and read
-# the chosen language back from the store.
+# the chosen language back from the store. Each step waits for what it needs, never for a fixed time:
+# the game in debug mode logs its scenes and each pop-up view shown and closed.
 #   first_launch_e2e.sh PIPPALO_BINARY
 set -euo pipefail
 game=$1
@@ -32,7 +33,7 @@ tap btn_install
 wait 1
 where btn_en
 SCRIPT
-"$game" --script "$tmp/where.script" --data-dir "$tmp/headless" >"$tmp/where.out" 2>&1 ||
+"$game" --debug --script "$tmp/where.script" --data-dir "$tmp/headless" >"$tmp/where.out" 2>&1 ||
   fail "the headless run could not find the controls: $(cat "$tmp/where.out")"
 design() { awk -v n="$1" '$1 == n { print $2, $3 }' "$tmp/where.out"; }
 
@@ -45,17 +46,23 @@ export DISPLAY=:$display
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 mkdir "$tmp/data"
-SDL_AUDIODRIVER=dummy "$game" --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$game" --debug --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
 game_pid=$!
 
-# The title is up once the game reports its screen; the terms then pop in over it.
-for _ in $(seq 600); do
-  grep -q '"BeginScene"' "$tmp/game.log" && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game quit before its title"
-  sleep 0.1
-done
-grep -q '"BeginScene"' "$tmp/game.log" || fail "no title within 60 s"
-sleep 1.5
+# Polls (for at most 60 s) until the game's output has a line that is exactly $1.
+wait_for_line() {
+  for _ in $(seq 600); do
+    grep -qxF "$1" "$tmp/game.log" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game quit before '$1'"
+    sleep 0.1
+  done
+  fail "no '$1' within 60 s"
+}
+language() { sqlite3 "$tmp/data/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'PLAY_LANGUAGE'" 2>/dev/null; }
+
+# The title comes up, then the terms pop in over it.
+wait_for_line '[native] gameProxy JNI_TRACKERSCREEN "BeginScene" (nothing on the desktop answers it)'
+wait_for_line 'treatyView shown'
 wid=$(xdotool search --sync --pid "$game_pid" --name Pippalo | head -1)
 eval "$(xdotool getwindowgeometry --shell "$wid")" # WIDTH, HEIGHT
 
@@ -68,15 +75,22 @@ click() {
     s = w / 640; if (h / 960 < s) s = h / 960
     printf "%d %d\n", (w - 640 * s) / 2 + dx * s, (h - 960 * s) / 2 + (960 - dy) * s }')"
   xdotool mousemove --window "$wid" "$x" "$y" click 1
-  sleep 1
 }
 click btn_ok
+wait_for_line 'treatyView closed'
 click btn_install
+wait_for_line 'optionView shown'
 click btn_en
+# The choice is stored when the click is handled.
+for _ in $(seq 600); do
+  [ "$(language)" = "en" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game quit before storing the language"
+  sleep 0.1
+done
 
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "the game did not quit cleanly"
 game_pid=""
-lang=$(sqlite3 "$tmp/data/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'PLAY_LANGUAGE'")
+lang=$(language)
 [ "$lang" = "en" ] || fail "PLAY_LANGUAGE is '$lang', not 'en'"
 echo "first launch: AGREE, OPTION and English answered their clicks; PLAY_LANGUAGE = en"

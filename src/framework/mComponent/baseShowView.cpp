@@ -31,7 +31,11 @@ void baseShowView::show(bool isTouchClose) {
     basepanel->setBackGroundColorEnabled(true);
     basepanel->setBackGroundColorOpacity(BACKDROP_OPACITY);
     scene->addChild(basepanel);
-    basepanel->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
+    // In debug mode the log says when a view has opened and closed, so a tool driving a real window
+    // can wait for exactly that.
+    std::string name = className();
+    basepanel->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f),
+                                          CallFunc::create([name] { mlog(name + " shown"); })));
     basepanel->setEnabled(true);
     basepanel->setTouchEnabled(true);
     if (isTouchClose) {
@@ -50,7 +54,11 @@ void baseShowView::show(bool isTouchClose) {
 void baseShowView::close() {
     if (!basepanel) return;
     closing_ = true;
-    basepanel->runAction(Sequence::create(ScaleTo::create(0.1f, 0.0f), RemoveSelf::create(true)));
+    std::string name = className();
+    // Said before the removal, which stops this sequence with the backdrop's other actions.
+    basepanel->runAction(Sequence::create(ScaleTo::create(0.1f, 0.0f),
+                                          CallFunc::create([name] { mlog(name + " closed"); }),
+                                          RemoveSelf::create(true)));
 }
 
 void baseShowView::init() {

@@ -18,7 +18,8 @@ class baseShowView : public std::enable_shared_from_this<baseShowView> {
 
     /// Puts a fresh backdrop on the running scene and calls init; nothing without a running scene or
     /// while this view is shown already (a closing view can be shown again). With isTouchClose a touch ending
-    /// on the backdrop closes the view and calls onExit.
+    /// on the backdrop closes the view and calls onExit. In debug mode the log says "NAME shown" once
+    /// the pop-in ends, and "NAME closed" once a close has shrunk it away.
     void show(bool isTouchClose = false);
     /// Shrinks the backdrop away (0.1 s) and removes it with clean-up. Does not call onExit.
     void close();

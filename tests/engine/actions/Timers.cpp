@@ -36,6 +36,32 @@ TEST_F(ActionsTest, RepeatingTimersNeverDriftOverAMinute) {
     scheduler().unschedule(h);
 }
 
+// An interval that is not a whole number of frames keeps its remainder: 0.025 s at 60 frames a
+// second runs on frames 2, 3, 5, 6, ... (twice every three frames), and frame times that vary still
+// give one run per interval of time passed.
+TEST_F(ActionsTest, TimersKeepTheirRemainderWhenFramesDoNotDivideTheInterval) {
+    std::vector<int> fortieth;
+    auto h = scheduler().schedule([&](float) { fortieth.push_back(frame()); }, 0.025f);
+    app.step(3600);
+    ASSERT_EQ(fortieth.size(), 2400u);
+    for (size_t i = 0; i < fortieth.size(); ++i)
+        ASSERT_EQ(fortieth[i], int(i / 2 * 3 + 2 + i % 2)) << "run " << i;
+    scheduler().unschedule(h);
+
+    // Frames of 1/30, 1/60, 1/120 and 1/60 s in turn (3/40 s every four frames; a frame of 1/30 s
+    // may hold two runs): one run per 0.025 s passed, 2,400 in the minute.
+    int runs = 0;
+    node->schedule([&](float) { ++runs; }, 0.025f, "fortieth");
+    const double dts[] = {1.0 / 30, 1.0 / 60, 1.0 / 120, 1.0 / 60};
+    double passed = 0;
+    for (int i = 0; i < 3200; ++i) {
+        Director::getInstance()->mainLoop(dts[i % 4], false);
+        passed += dts[i % 4];
+        ASSERT_NEAR(runs, passed / 0.025, 1.0) << "frame " << i;
+    }
+    EXPECT_EQ(runs, 2400);
+}
+
 TEST_F(ActionsTest, LimitedRepeatsAndOneShotsRunTheirCountAfterTheirDelay) {
     std::vector<int> once, globalOnce, limited;
     node->scheduleOnce([&](float) { once.push_back(frame()); }, 0.5f, "once");

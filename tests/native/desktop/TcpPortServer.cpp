@@ -8,8 +8,16 @@
 #include "native/NativeTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 using native::ByteBuffer;
 using native::desktop::TcpPortServer;
@@ -214,4 +222,57 @@ TEST_F(TcpPortServerTest, AFloodOfUnaskedFramesIsLoggedInAFewLinesAndTheReplySti
     EXPECT_EQ(drops, 5);
     EXPECT_TRUE(summary);
     EXPECT_LT(logged.size(), 20u);
+}
+
+namespace {
+/// Runs `fn` on a thread and waits for it; a call that hangs ends the test run (it cannot be undone).
+void returnsWithin(double seconds, const char* what, const std::function<void()>& fn) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    std::thread t([done, fn] {
+        fn();
+        done->set_value();
+    });
+    if (finished.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not return within %g s\n", what, seconds);
+        std::abort();
+    }
+    t.join();
+}
+} // namespace
+
+// A server that accepts and never reads: once more is queued than the socket buffers hold, closing
+// and destroying the client still return, and what the send queue cannot take is dropped with a
+// warning (a few lines, however many).
+TEST(TcpPortServerStalledPeer, CloseReturnsAndTheSendQueueIsBounded) {
+    testing_support::Headless app{testing_support::Backend::Null};
+    native_test::Warnings warnings;
+    std::atomic<int> unread{0};
+    LoopbackServer server([&](int fd, LoopbackServer& s) {
+        while (!s.waitForStop(0.01)) {
+            int n = 0;
+            ioctl(fd, FIONREAD, &n);
+            unread = n;
+        }
+    });
+    auto client = std::make_unique<TcpPortServer>("127.0.0.1", server.port());
+    const Bytes mib(1 << 20, 7);
+    // 128 MiB: more than the loopback buffers and the queue's bound together.
+    for (int i = 0; i < 128; ++i)
+        send(*client, 2, mib, nullptr);
+    EXPECT_EQ(warnings.count("the send queue is full"), 5);
+    EXPECT_GE(warnings.count("messages dropped so far because the send queue was full"), 1);
+    EXPECT_LT(warnings.lines().size(), 10u);
+    // The worker is writing (the server has bytes it does not read) when the game closes.
+    ASSERT_TRUE(pumpUntil([&] { return unread > 0; }));
+    pumpFor(0.1);
+    returnsWithin(5, "closeSocket()", [&] { client->closeSocket(); });
+    EXPECT_FALSE(client->isConnected());
+
+    // Again, ended by the destructor this time.
+    for (int i = 0; i < 64; ++i)
+        send(*client, 2, mib, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return server.connections() == 2 && client->isConnected(); }));
+    pumpFor(0.1);
+    returnsWithin(5, "~TcpPortServer()", [&] { client.reset(); });
 }
