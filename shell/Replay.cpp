@@ -3,8 +3,10 @@
 // back to the same doubles and floats.
 #include "shell/Replay.h"
 
+#include "engine/base/ShownText.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GameSuspension.h"
+#include "shell/Options.h"
 #include "shell/QuotedWords.h"
 
 #include <sys/stat.h>
@@ -28,6 +30,8 @@ constexpr const char* MAGIC = "pippalo-replay";
 constexpr size_t MAX_FILE = size_t(256) << 20;
 constexpr double MAX_COORDINATE = 100000;
 constexpr long MAX_COUNT = 1000000000L;
+/// As many frames as the longest headless run (--seconds 1000000) plays.
+constexpr int64_t MAX_FRAMES = int64_t(MAX_SECONDS) * 60;
 
 const std::pair<TouchPhase, const char*> PHASES[] = {{TouchPhase::Began, "began"},
                                                      {TouchPhase::Moved, "moved"},
@@ -83,9 +87,28 @@ std::string describe(const GameResult& r) {
 
 } // namespace
 
+engine::InputEvent ReplayRecord::input() const {
+    InputEvent e;
+    if (kind == Kind::Touch) {
+        e.kind = InputEvent::Kind::Touch;
+        e.phase = TouchPhase(code);
+        e.id = n;
+        e.location = engine::Vec2(at[0], at[1]);
+    } else {
+        e.kind = InputEvent::Kind::Key;
+        e.key = KeyCode(code);
+        e.pressed = pressed;
+    }
+    return e;
+}
+
 bool Recording::parse(const std::string& text, Recording& out, std::string& error) {
-    out = Recording{};
     std::istringstream in(text);
+    return parse(in, out, error);
+}
+
+bool Recording::parse(std::istream& in, Recording& out, std::string& error) {
+    out = Recording{};
     std::string line, body;
     std::vector<Token> tok;
     int lineNo = 0;
@@ -102,8 +125,8 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
             long version = 0;
             if (tok.size() != 2 || tok[0].text != MAGIC) return bad("not a pippalo recording");
             if (!toLong(tok[1].text, 0, MAX_COUNT, version) || version != VERSION)
-                return bad("a recording of version " + tok[1].text + "; this game reads version " +
-                           std::to_string(VERSION));
+                return bad("a recording of version " + engine::shownText(tok[1].text) +
+                           "; this game reads version " + std::to_string(VERSION));
             continue;
         }
         if (tok.empty()) continue;
@@ -112,7 +135,6 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         size_t n = tok.size() - 1;
         auto arg = [&](size_t i) -> const std::string& { return tok[i + 1].text; };
         ReplayRecord r;
-        r.line = lineNo;
         if (v == "height" || v == "clock" || v == "pref" || v == "sandbox-store") {
             if (events) return bad(v + " belongs to the header, before the first frame");
             long x = 0;
@@ -128,6 +150,8 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
                 haveClock = true;
             } else if (v == "pref") {
                 if (n != 2) return bad("pref takes a key and a value");
+                if (out.profile.size() >= MAX_PROFILE_KEYS && !out.profile.count(arg(0)))
+                    return bad("a profile of more than " + std::to_string(MAX_PROFILE_KEYS) + " keys");
                 out.profile[arg(0)] = arg(1);
             } else {
                 if (n != 0) return bad("sandbox-store takes nothing");
@@ -135,65 +159,84 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
             }
             continue;
         }
-        if (!haveHeight || !haveClock) return bad("the header needs height and clock before " + v);
+        if (!haveHeight || !haveClock)
+            return bad("the header needs height and clock before " + engine::shownText(v));
         events = true;
         if (v == "touch") {
             long id = 0;
             double x = 0, y = 0;
-            r.kind = ReplayRecord::Kind::Input;
-            r.input.kind = InputEvent::Kind::Touch;
-            if (n != 4 || !toLong(arg(0), -1000000, 1000000, id) || !valueOf(PHASES, arg(1), r.input.phase) ||
+            TouchPhase phase = TouchPhase::Began;
+            r.kind = ReplayRecord::Kind::Touch;
+            if (n != 4 || !toLong(arg(0), -1000000, 1000000, id) || !valueOf(PHASES, arg(1), phase) ||
                 !toDouble(arg(2), x) || !toDouble(arg(3), y) || std::fabs(x) > MAX_COORDINATE ||
                 std::fabs(y) > MAX_COORDINATE)
                 return bad("touch takes an id, began|moved|ended|cancelled, and X Y");
-            r.input.id = int(id);
-            r.input.location = engine::Vec2(float(x), float(y));
+            r.code = uint8_t(phase);
+            r.n = int32_t(id);
+            r.at[0] = float(x);
+            r.at[1] = float(y);
         } else if (v == "key") {
-            r.kind = ReplayRecord::Kind::Input;
-            r.input.kind = InputEvent::Kind::Key;
-            if (n != 2 || !valueOf(KEYS, arg(0), r.input.key) || (arg(1) != "down" && arg(1) != "up"))
+            KeyCode key = KeyCode::Unknown;
+            r.kind = ReplayRecord::Kind::Key;
+            if (n != 2 || !valueOf(KEYS, arg(0), key) || (arg(1) != "down" && arg(1) != "up"))
                 return bad("key takes a key name and down|up");
-            r.input.pressed = arg(1) == "down";
+            r.code = uint8_t(key);
+            r.pressed = arg(1) == "down";
         } else if (v == "window") {
             if (n != 1 || (arg(0) != "inactive" && arg(0) != "active"))
                 return bad("window takes inactive|active");
             r.kind =
                 arg(0) == "active" ? ReplayRecord::Kind::WindowActive : ReplayRecord::Kind::WindowInactive;
         } else if (v == "frames") {
-            r.kind = ReplayRecord::Kind::Frames;
+            long count = 1;
             if ((n != 1 && n != 2) || !toDouble(arg(0), r.dt) || r.dt <= 0 || r.dt > 1 ||
-                (n == 2 && !toLong(arg(1), 1, MAX_COUNT, r.count)))
+                (n == 2 && !toLong(arg(1), 1, MAX_COUNT, count)))
                 return bad("frames takes a time step (above 0, at most 1 s) and a count of frames");
+            out.frames_ += count;
+            out.seconds_ += r.dt * double(count);
+            if (out.seconds_ > MAX_SECONDS)
+                return bad("the recording runs longer than 1000000 seconds of game time");
+            if (out.frames_ > MAX_FRAMES)
+                return bad("the recording runs longer than " + std::to_string(MAX_FRAMES) + " frames");
+            // Frames of one time step in a row are one run.
+            ReplayRecord* last = out.records.empty() ? nullptr : &out.records.back();
+            if (last && last->kind == ReplayRecord::Kind::Frames && last->dt == r.dt &&
+                int64_t(last->n) + count <= INT32_MAX) {
+                last->n += int32_t(count);
+                continue;
+            }
+            r.kind = ReplayRecord::Kind::Frames;
+            r.n = int32_t(count);
         } else if (v == "result") {
             long game = 0;
             r.kind = ReplayRecord::Kind::Result;
-            int expected = 1;
-            for (auto& earlier : out.records)
-                if (earlier.kind == ReplayRecord::Kind::Result) ++expected;
+            long expected = long(out.results.size()) + 1;
             if (n != 4 || !toLong(arg(0), 1, MAX_COUNT, game))
                 return bad("result takes a game number, score, combo and coins");
             if (game != expected)
                 return bad("result " + std::to_string(game) + " where result " + std::to_string(expected) +
                            " comes next");
-            r.game = int(game);
-            r.result = GameResult{arg(1), arg(2), arg(3)};
+            r.n = int32_t(game);
+            out.results.push_back({GameResult{arg(1), arg(2), arg(3)}, lineNo});
         } else if (v == "end") {
             if (n != 0) return bad("end takes nothing");
             out.ended = true;
             continue;
         } else {
-            return bad("unknown record \"" + v + "\"");
+            return bad("unknown record " + engine::shownText(v));
         }
-        out.records.push_back(std::move(r));
+        out.records.push_back(r);
     }
     if (lineNo == 0) return bad("an empty file is no recording");
     if (!haveHeight || !haveClock) return bad("the header needs height and clock");
+    out.records.shrink_to_fit();
     return true;
 }
 
 bool Recording::load(const std::string& path, Recording& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (!in || ::stat(path.c_str(), &st) != 0) {
         error = "replay: cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -201,14 +244,12 @@ bool Recording::load(const std::string& path, Recording& out, std::string& error
         error = "replay: " + path + " is not a recording file (a regular file of at most 256 MiB)";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
+    if (!parse(in, out, error)) return false;
+    if (in.bad()) {
         error = "replay: cannot read " + path;
         return false;
     }
-    return parse(ss.str(), out, error);
+    return true;
 }
 
 ReplayRecorder::ReplayRecorder(const std::string& path, int height, int64_t clock, bool sandboxStore,
@@ -280,11 +321,11 @@ bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspen
         if (next_ >= rec_.records.size()) return false;
         const ReplayRecord& r = rec_.records[next_++];
         switch (r.kind) {
-        case ReplayRecord::Kind::Input:
-            if (r.input.kind == InputEvent::Kind::Touch)
-                d.getEventDispatcher().dispatchTouch(r.input.phase, r.input.id, r.input.location);
-            else
-                d.getEventDispatcher().dispatchKey(r.input.key, r.input.pressed);
+        case ReplayRecord::Kind::Touch:
+            d.getEventDispatcher().dispatchTouch(TouchPhase(r.code), r.n, engine::Vec2(r.at[0], r.at[1]));
+            break;
+        case ReplayRecord::Kind::Key:
+            d.getEventDispatcher().dispatchKey(KeyCode(r.code), r.pressed);
             break;
         case ReplayRecord::Kind::WindowInactive:
             suspension.suspend(d);
@@ -293,7 +334,7 @@ bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspen
             suspension.resume(d);
             break;
         case ReplayRecord::Kind::Frames:
-            framesLeft_ = r.count;
+            framesLeft_ = r.n;
             dt_ = r.dt;
             break;
         case ReplayRecord::Kind::Result:
@@ -309,28 +350,27 @@ bool ReplayPlayback::checkResult(engine::Node* scene, std::string& error) {
     std::optional<GameResult> r = watcher_.look(scene);
     if (!r) return true;
     seen_.push_back(*r);
-    int game = int(seen_.size());
-    for (auto& rec : rec_.records)
-        if (rec.kind == ReplayRecord::Kind::Result && rec.game == game) {
-            if (rec.result == *r) return true;
-            error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
-                    " differs from its recording: recorded " + describe(rec.result) + "; replayed " +
-                    describe(*r);
-            return false;
-        }
+    size_t game = seen_.size();
+    if (game <= rec_.results.size()) {
+        const ReplayCheckpoint& rec = rec_.results[game - 1];
+        if (rec.result == *r) return true;
+        error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
+                " differs from its recording: recorded " + describe(rec.result) + "; replayed " +
+                describe(*r);
+        return false;
+    }
     error = "replay: game " + std::to_string(game) + " ended (" + describe(*r) +
             ") where the recording has no result " + std::to_string(game);
     return false;
 }
 
 bool ReplayPlayback::checkAllResultsSeen(std::string& error) const {
-    for (auto& rec : rec_.records)
-        if (rec.kind == ReplayRecord::Kind::Result && rec.game > int(seen_.size())) {
-            error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(rec.game) +
-                    " never ended in the replay (recorded " + describe(rec.result) + ")";
-            return false;
-        }
-    return true;
+    if (seen_.size() >= rec_.results.size()) return true;
+    size_t game = seen_.size() + 1;
+    const ReplayCheckpoint& rec = rec_.results[game - 1];
+    error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
+            " never ended in the replay (recorded " + describe(rec.result) + ")";
+    return false;
 }
 
 } // namespace shell
