@@ -81,8 +81,15 @@ bool toLong(const std::string& s, long min, long max, long& v) {
     return true;
 }
 
+/// A number of a result as it reads; anything else a recording may hold, quoted and cut short.
+std::string shownNumber(const std::string& v) {
+    bool plain = !v.empty() && v.size() <= 40 && v.find_first_not_of("0123456789.,-+e") == std::string::npos;
+    return plain ? v : engine::shownText(v, 40);
+}
+
 std::string describe(const GameResult& r) {
-    return "score " + r.score + ", highest combo " + r.combo + ", coins " + r.coin;
+    return "score " + shownNumber(r.score) + ", highest combo " + shownNumber(r.combo) + ", coins " +
+           shownNumber(r.coin);
 }
 
 } // namespace
