@@ -17,7 +17,7 @@ std::string usageText() {
            "  --height 960|1136      design height (the width is always 640; default 960)\n"
            "  --headless             no window and no audio device; frames of exactly 1/60 s, as fast as "
            "possible\n"
-           "  --seconds N            quit after N seconds of game time (at most 1000000)\n"
+           "  --seconds N            quit after N seconds of game time (1/60 to 1000000)\n"
            "  --screenshot FILE      save the last frame as PNG when quitting\n"
            "  --dump FILE            write the scene tree (as the script runner's dump) when quitting\n"
            "  --draw-threads N       headless drawing on N threads, 1 to 16 (default: one per core, at\n"
