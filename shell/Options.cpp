@@ -80,12 +80,12 @@ std::optional<double> decimalNumber(const std::string& v) {
     return std::strtod(v.c_str(), nullptr);
 }
 
-OptionSpec flag(const char* name, bool Options::*member) {
+OptionSpec flagOption(const char* name, bool Options::*member) {
     return {name, [member](Options& o) { o.*member = true; }, {}};
 }
 
 /// A file or folder name: anything but empty.
-OptionSpec path(const char* name, std::string Options::*member, const char* ifEmpty) {
+OptionSpec pathOption(const char* name, std::string Options::*member, const char* ifEmpty) {
     return {name, {}, [member, ifEmpty](Options& o, const std::string& v) -> std::string {
                 o.*member = v;
                 return v.empty() ? ifEmpty : "";
@@ -148,26 +148,26 @@ std::string setServer(Options& o, const std::string& v) {
 
 const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table = {
-        {"--help", [](Options& o) { o.help = true; }, {}},
-        {"--version", [](Options& o) { o.version = true; }, {}},
-        flag("--headless", &Options::headless),
-        flag("--debug", &Options::debug),
-        flag("--mem-report", &Options::memReport),
-        flag("--sandbox-store", &Options::sandboxStore),
-        flag("--fullscreen", &Options::fullscreen),
-        flag("--autoplay", &Options::autoplay),
-        flag("--idle", &Options::idle),
+        flagOption("--help", &Options::help),
+        flagOption("--version", &Options::version),
+        flagOption("--headless", &Options::headless),
+        flagOption("--debug", &Options::debug),
+        flagOption("--mem-report", &Options::memReport),
+        flagOption("--sandbox-store", &Options::sandboxStore),
+        flagOption("--fullscreen", &Options::fullscreen),
+        flagOption("--autoplay", &Options::autoplay),
+        flagOption("--idle", &Options::idle),
         {"--height", {}, setHeight},
         {"--seconds", {}, setSeconds},
-        path("--screenshot", &Options::screenshot, "must name a file"),
-        path("--dump", &Options::dump, "must name a file"),
+        pathOption("--screenshot", &Options::screenshot, "must name a file"),
+        pathOption("--dump", &Options::dump, "must name a file"),
         {"--draw-threads", {}, setDrawThreads},
-        path("--data-dir", &Options::dataDir, "must name a folder"),
+        pathOption("--data-dir", &Options::dataDir, "must name a folder"),
         {"--renderer", {}, setRenderer},
         {"--clock", {}, setClock},
-        path("--script", &Options::script, "must name a file"),
-        path("--record", &Options::record, "must name a file"),
-        path("--replay", &Options::replay, "must name a file"),
+        pathOption("--script", &Options::script, "must name a file"),
+        pathOption("--record", &Options::record, "must name a file"),
+        pathOption("--replay", &Options::replay, "must name a file"),
         {"--games", {}, setGames},
         {"--server", {}, setServer},
     };
