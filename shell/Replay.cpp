@@ -124,8 +124,11 @@ bool Recording::parse(std::istream& in, Recording& out, std::string& error) {
         error = "replay:" + std::to_string(lineNo) + ": " + why;
         return false;
     };
+    size_t consumed = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        // A file that grows while it is read still ends at the limit.
+        if ((consumed += line.size() + 1) > MAX_FILE + 1) return bad("the recording is larger than 256 MiB");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!tokenize(line, tok, body, true)) return bad("unclosed quote");
         if (lineNo == 1) {
@@ -241,14 +244,19 @@ bool Recording::parse(std::istream& in, Recording& out, std::string& error) {
 }
 
 bool Recording::load(const std::string& path, Recording& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
     struct stat st {};
-    if (!in || ::stat(path.c_str(), &st) != 0) {
+    if (::stat(path.c_str(), &st) != 0) {
         error = "replay: cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || size_t(st.st_size) > MAX_FILE) {
         error = "replay: " + path + " is not a recording file (a regular file of at most 256 MiB)";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "replay: cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     if (!parse(in, out, error)) return false;

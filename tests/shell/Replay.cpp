@@ -200,6 +200,9 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
     EXPECT_EQ(none.code, 2);
     Launch folder = run({"--headless", "--replay", dir.path()});
     EXPECT_EQ(folder.code, 2) << "a folder is no recording";
+    ASSERT_EQ(mkfifo(dir.file("fifo.replay").c_str(), 0600), 0);
+    Launch fifo = run({"--headless", "--replay", dir.file("fifo.replay")});
+    EXPECT_EQ(fifo.code, 2) << "a FIFO is no recording, and is not waited on";
     spit(dir.file("long.replay"), head + "frames 0.016666666666666666 1000000000\n");
     Launch hours = run({"--headless", "--replay", dir.file("long.replay")});
     EXPECT_EQ(hours.code, 2);
