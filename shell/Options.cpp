@@ -42,7 +42,8 @@ std::string usageText() {
            "                         (a game nobody plays, to compare with)\n"
            "  --record FILE          record the run (profile, clock, frames, touches, keys, results)\n"
            "  --replay FILE          play a recording back on a copy of its profile; exit 1 when a\n"
-           "                         result differs from the recorded one, 2 for a damaged file\n"
+           "                         result differs from the recorded one or it is interrupted, 2 for\n"
+           "                         a damaged file\n"
            "\n"
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
