@@ -267,8 +267,8 @@ int main(int argc, char** argv) {
     int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--levels") == 0) {
-            const int rounds = i + 1 < argc ? std::atoi(argv[i + 1]) : 5;
-            return compareLevels(std::clamp(rounds, 1, 100));
+            const int levelRounds = i + 1 < argc ? std::atoi(argv[i + 1]) : 5;
+            return compareLevels(std::clamp(levelRounds, 1, 100));
         }
         if (std::strcmp(argv[i], "--draw-only") == 0)
             noDraw = false;
@@ -277,7 +277,8 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "unknown option %s (--rounds N, --draw-only, --no-draw-only, --levels [ROUNDS])\n",
+            std::fprintf(stderr,
+                         "unknown option %s (--rounds N, --draw-only, --no-draw-only, --levels [ROUNDS])\n",
                          argv[i]);
             return 2;
         }

@@ -17,6 +17,9 @@ struct Settings {
     bool sandboxStore = false;
     /// The user's data folder (empty: the XDG data home's "pippalo").
     std::string dataDir;
+    /// Why the preference store must not write its file this run (the data folder could not be
+    /// locked, so another copy may be writing it); empty: it writes.
+    std::string storeReadOnly;
     /// Where shared screenshots go (empty: the XDG pictures folder, else the data folder).
     std::string picturesDir;
     /// The game server the socket service talks to.

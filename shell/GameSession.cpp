@@ -22,6 +22,7 @@
 #include "shell/PlatformServices.h"
 #include "shell/RankingViewHook.h"
 #include "shell/Replay.h"
+#include "shell/ReplayFolder.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneInspector.h"
 #include "shell/SceneRegistry.h"
@@ -48,19 +49,25 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 
 std::atomic<bool> g_interrupted{false};
-void onSignal(int) {
+std::atomic<int> g_signal{0};
+void onSignal(int sig) {
+    g_signal = sig;
     g_interrupted = true;
 }
 
-/// The signal handlers of a run, restored when it ends.
-class SignalScope {
+} // namespace
+
+/// The signal handlers of a session, from before anything is made until everything is gone again,
+/// so that Ctrl+C at any moment still ends the run through its clean-up.
+class SessionSignals {
   public:
-    SignalScope() {
+    SessionSignals() {
         g_interrupted = false;
+        g_signal = 0;
         oldInt_ = std::signal(SIGINT, onSignal);
         oldTerm_ = std::signal(SIGTERM, onSignal);
     }
-    ~SignalScope() {
+    ~SessionSignals() {
         std::signal(SIGINT, oldInt_);
         std::signal(SIGTERM, oldTerm_);
     }
@@ -70,20 +77,33 @@ class SignalScope {
     void (*oldTerm_)(int) = nullptr;
 };
 
-} // namespace
-
 GameSession::GameSession(const Options& options, std::ostream& out, std::ostream& err)
-    : o_(options), out_(out), err_(err) {
-    // The script is read before anything starts, so a file that cannot be read stops the run at once.
-    if (!o_.script.empty()) {
-        std::string error;
-        if (!ScriptRunner::readFile(o_.script, scriptText_, error)) {
-            err_ << error << '\n';
-            rc_ = ScriptRunner::MALFORMED;
-            return;
-        }
-    }
+    : o_(options), out_(out), err_(err), signals_(std::make_unique<SessionSignals>()) {
+    if (!readScript()) return;
     if (!o_.replay.empty() && !loadReplay()) return;
+    applySettings();
+    std::string assets;
+    if (!findAssets(assets) || !lockDataFolder() || !openRenderer(assets)) return;
+    prepareFilesAndClock(assets);
+    installServices();
+    if (!o_.record.empty() && !startRecording()) return;
+    if (!startSystem()) return;
+    if (o_.autoplay) player_ = std::make_unique<AutoPlayer>(out_, AutoPlayer::Config{o_.games, !o_.idle});
+    if (window_) makeWindowLoop();
+    started_ = true;
+}
+
+bool GameSession::readScript() {
+    // The script is read before anything starts, so a file that cannot be read stops the run at once.
+    if (o_.script.empty()) return true;
+    std::string error;
+    if (ScriptRunner::readFile(o_.script, scriptText_, error)) return true;
+    err_ << error << '\n';
+    rc_ = ScriptRunner::MALFORMED;
+    return false;
+}
+
+void GameSession::applySettings() {
     native::Settings& s = native::settings();
     s = native::Settings{};
     s.debugTag = o_.debug;
@@ -94,54 +114,78 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     s.sandboxStore = o_.sandboxStore;
     s.dataDir = o_.dataDir;
     if (!o_.server.empty()) {
+        // The options have checked it: HOST, a colon, and a decimal port.
         size_t colon = o_.server.rfind(':');
         s.serverHost = o_.server.substr(0, colon);
         s.serverPort = std::atoi(o_.server.c_str() + colon + 1);
     }
+}
 
+bool GameSession::findAssets(std::string& root) {
     ResourceSearch assets = findResourceRoot();
-    if (assets.root.empty()) {
-        err_ << "pippalo: " << assets.error() << '\n';
-        rc_ = 1;
-        return;
-    }
+    root = assets.root;
+    if (!root.empty()) return true;
+    err_ << "pippalo: " << assets.error() << '\n';
+    rc_ = 1;
+    return false;
+}
 
+bool GameSession::lockDataFolder() {
     // A single-player game runs once per data folder: two copies would each write their own totals.
-    const std::string dataDir = native::desktop::dataDir();
-    lock_ = std::make_unique<native::desktop::DataDirLock>(dataDir);
-    if (lock_->state() == native::desktop::DataDirLock::State::HeldByOther) {
+    dataDir_ = native::desktop::dataDir();
+    lock_ = std::make_unique<native::desktop::DataDirLock>(dataDir_);
+    using State = native::desktop::DataDirLock::State;
+    if (lock_->state() == State::HeldByOther) {
         std::string who = lock_->error().empty() ? "" : " (process " + lock_->error() + ")";
-        err_ << "pippalo: another copy of the game is already running on the data folder " << dataDir << who
+        err_ << "pippalo: another copy of the game is already running on the data folder " << dataDir_ << who
              << ". Only one copy can use a data folder at a time: close the other one, or give this one its "
                 "own folder with --data-dir.\n";
         rc_ = 1;
-        return;
+        return false;
     }
-    if (lock_->state() == native::desktop::DataDirLock::State::Unavailable)
-        err_ << "pippalo: warning: the data folder cannot be locked (" << lock_->error()
-             << "); make sure no other copy of the game uses it.\n";
+    if (lock_->state() == State::Unavailable) {
+        // Without the lock another copy may be writing the same store: this one only reads it, so that
+        // neither overwrites what the other earned.
+        native::settings().storeReadOnly = "the data folder cannot be locked: " + lock_->error();
+        err_ << "pippalo: the data folder cannot be locked (" << lock_->error()
+             << "), so another copy of the game could be using it: this copy plays without saving progress. "
+                "Make "
+             << dataDir_ << "/" << native::desktop::DataDirLock::FILE_NAME
+             << " a file this user can write to save again.\n";
+    }
+    return true;
+}
 
+bool GameSession::openRenderer(const std::string& assets) {
     Director* d = Director::getInstance();
     d->reset();
-    if (o_.headless)
+    if (o_.headless) {
         d->setRenderer(createOffscreenRenderer(Size(640, float(o_.height)), o_.drawThreads));
-    else if (!openWindow()) {
+        return true;
+    }
+    if (!openWindow()) {
         rc_ = 1;
-        return;
-    } else
-        setWindowIcon(window_->window(), assets.root + "/res/images/app_icon.png");
+        return false;
+    }
+    setWindowIcon(window_->window(), assets + "/res/images/app_icon.png");
+    return true;
+}
 
+void GameSession::prepareFilesAndClock(const std::string& assets) {
     FileUtils& files = FileUtils::getInstance();
     files.reset();
-    files.setResourceRoot(assets.root);
-    files.setWritablePath(dataDir);
+    files.setResourceRoot(assets);
+    files.setWritablePath(dataDir_);
+    native::Clock& clock = native::Clock::getInstance();
     if (o_.clock)
-        native::Clock::getInstance().startAt(*o_.clock);
+        clock.startAt(*o_.clock);
     else
-        native::Clock::getInstance().useSystemClock();
+        clock.useSystemClock();
     // A recorded run's calendar moves with game time, so that its replay sees the same dates.
-    if (!o_.record.empty() && !o_.clock)
-        native::Clock::getInstance().startAt(native::Clock::getInstance().now());
+    if (!o_.record.empty() && !o_.clock) clock.startAt(clock.now());
+}
+
+void GameSession::installServices() {
     setCallbackErrorHandler([this](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -154,12 +198,13 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
     installPlatformServices();
     installRankingView();
     servicesInstalled_ = true;
-    if (replay_) {
-        for (auto& [k, v] : replay_->profile)
-            native::PreferenceStore::getInstance()->setStringForKey(k, v);
-        playback_ = std::make_unique<ReplayPlayback>(*replay_);
-    }
-    if (!o_.record.empty() && !startRecording()) return;
+    if (!replay_) return;
+    for (auto& [k, v] : replay_->profile)
+        native::PreferenceStore::getInstance()->setStringForKey(k, v);
+    playback_ = std::make_unique<ReplayPlayback>(*replay_);
+}
+
+bool GameSession::startSystem() {
     SceneRegistry::getInstance().clear();
     try {
         runSystemMain();
@@ -167,53 +212,53 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         // The system's trace handler has printed the error already.
         err_ << "pippalo: the game could not start\n";
         rc_ = 1;
-        return;
+        return false;
     }
-    if (o_.autoplay) player_ = std::make_unique<AutoPlayer>(out_, AutoPlayer::Config{o_.games, !o_.idle});
-    if (window_) {
-        platform::WindowLoop::Hooks hooks;
-        hooks.beforeFrame = [this](double dt) {
-            if (!player_) return;
-            player_->step(dt);
-            // Once the demo player has stopped, the mouse and the fingers are the player's again.
-            loop_->input().setPointerBlocked(!player_->stopped());
+    return true;
+}
+
+void GameSession::makeWindowLoop() {
+    Director* d = Director::getInstance();
+    platform::WindowLoop::Hooks hooks;
+    hooks.beforeFrame = [this](double dt) {
+        if (!player_) return;
+        player_->step(dt);
+        // Once the demo player has stopped, the mouse and the fingers are the player's again.
+        loop_->input().setPointerBlocked(!player_->stopped());
+    };
+    hooks.quitRequested = [this] {
+        if (!afterFrame()) return true;
+        if (player_ && o_.games && player_->stopped()) return true;
+        return o_.seconds && loop_->gameTime() >= *o_.seconds;
+    };
+    hooks.onActiveChanged = [this](bool active) {
+        if (recorder_) recorder_->window(active);
+        auto* sound = dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
+        if (!sound) return;
+        if (active)
+            sound->resumeAll();
+        else
+            sound->pauseAll();
+    };
+    hooks.onStep = [this](double dt) {
+        if (recorder_) recorder_->frame(dt);
+    };
+    if (playback_)
+        hooks.recordedStep = [this, d](double& dt) {
+            return playback_->nextFrame(*d, replaySuspension_, dt);
         };
-        hooks.quitRequested = [this] {
-            if (!afterFrame()) return true;
-            if (player_ && o_.games && player_->stopped()) return true;
-            return o_.seconds && loop_->gameTime() >= *o_.seconds;
-        };
-        hooks.onActiveChanged = [this](bool active) {
-            if (recorder_) recorder_->window(active);
-            auto* sound =
-                dynamic_cast<native::desktop::SdlSoundManager*>(native::SoundManager::getInstance());
-            if (!sound) return;
-            if (active)
-                sound->resumeAll();
-            else
-                sound->pauseAll();
-        };
-        hooks.onStep = [this](double dt) {
-            if (recorder_) recorder_->frame(dt);
-        };
-        if (playback_)
-            hooks.recordedStep = [this, d](double& dt) {
-                return playback_->nextFrame(*d, replaySuspension_, dt);
-            };
-        loop_ = std::make_unique<platform::WindowLoop>(*window_, *d, std::move(hooks));
-        auto& input = loop_->input();
-        // The demo player's finger is the only one while it plays; so is its hand on the back key.
-        input.setPointerBlocked(player_ != nullptr);
-        input.onBack = [this, d] {
-            if ((player_ && !player_->stopped()) || playback_) return;
-            tapBackControl(d->getRunningScene(), d->getEventDispatcher());
-        };
-        // A replay is watched, not played; a recording waits for background decodes, so that its
-        // replay loads on the same frames.
-        if (playback_) input.setPointerBlocked(true);
-        loop_->setWaitForDecodes(recorder_ != nullptr);
-    }
-    started_ = true;
+    loop_ = std::make_unique<platform::WindowLoop>(*window_, *d, std::move(hooks));
+    auto& input = loop_->input();
+    // The demo player's finger is the only one while it plays; so is its hand on the back key.
+    input.setPointerBlocked(player_ != nullptr);
+    input.onBack = [this, d] {
+        if ((player_ && !player_->stopped()) || playback_) return;
+        tapBackControl(d->getRunningScene(), d->getEventDispatcher());
+    };
+    // A replay is watched, not played; a recording waits for background decodes, so that its
+    // replay loads on the same frames.
+    if (playback_) input.setPointerBlocked(true);
+    loop_->setWaitForDecodes(recorder_ != nullptr);
 }
 
 bool GameSession::openWindow() {
@@ -244,16 +289,17 @@ bool GameSession::loadReplay() {
         rc_ = 2;
         return false;
     }
-    // The recorded profile goes into a folder of its own: a replay never touches the player's.
-    std::string base = std::filesystem::temp_directory_path().string() + "/pippalo-replay-XXXXXX";
-    std::vector<char> tmpl(base.begin(), base.end());
-    tmpl.push_back('\0');
-    if (!mkdtemp(tmpl.data())) {
-        err_ << "replay: cannot make a folder for the recorded profile: " << std::strerror(errno) << '\n';
+    // The recorded profile goes into a folder of its own: a replay never touches the player's. Folders
+    // of replays that were killed go first.
+    std::string temp = std::filesystem::temp_directory_path().string();
+    removeAbandonedReplayFolders(temp);
+    std::string why;
+    replayDir_ = makeReplayFolder(temp, why);
+    if (replayDir_.empty()) {
+        err_ << "replay: cannot make a folder for the recorded profile: " << why << '\n';
         rc_ = 1;
         return false;
     }
-    replayDir_ = tmpl.data();
     o_.dataDir = replayDir_;
     o_.height = rec->height;
     o_.clock = rec->clock;
@@ -320,24 +366,22 @@ GameSession::~GameSession() {
         std::error_code ec;
         std::filesystem::remove_all(replayDir_, ec);
     }
+    signals_.reset();
 }
 
 int GameSession::run() {
     if (!started_) return rc_;
     int rc = 0;
-    {
-        SignalScope signals;
-        if (!o_.script.empty())
-            rc = runScript();
-        else if (playback_ && o_.headless)
-            rc = runReplayHeadless();
-        else if (o_.headless)
-            rc = runHeadless();
-        else
-            rc = runWindow();
-        if (player_) player_->finish();
-        if (playback_ && rc == 0) rc = finishReplay();
-    }
+    if (!o_.script.empty())
+        rc = runScript();
+    else if (playback_ && o_.headless)
+        rc = runReplayHeadless();
+    else if (o_.headless)
+        rc = runHeadless();
+    else
+        rc = runWindow();
+    if (player_) player_->finish();
+    if (playback_ && rc == 0) rc = finishReplay();
     Director* d = Director::getInstance();
     if (!d->failure().empty()) {
         err_ << "pippalo: " << d->failure() << '\n';
@@ -407,9 +451,7 @@ int GameSession::runHeadless() {
 
 int GameSession::runReplayHeadless() {
     Director* d = Director::getInstance();
-    int64_t total = 0;
-    for (auto& r : replay_->records)
-        if (r.kind == ReplayRecord::Kind::Frames) total += r.count;
+    const int64_t total = replay_->frames();
     double dt = 0;
     // As the recorded run did, each frame's background decodes finish first; only the last frame is
     // drawn.
@@ -423,7 +465,13 @@ int GameSession::runReplayHeadless() {
 
 int GameSession::finishReplay() {
     if (replayDiffers_) return 1;
-    if (g_interrupted) return 0;
+    if (g_interrupted) {
+        // An interrupted replay has shown nothing about the games it did not reach.
+        size_t n = playback_->results().size();
+        err_ << "replay: interrupted (" << (g_signal == SIGTERM ? "SIGTERM" : "SIGINT") << ") after " << n
+             << (n == 1 ? " game" : " games") << "; the rest of the recording was not played\n";
+        return 1;
+    }
     std::string error;
     if (!playback_->checkAllResultsSeen(error)) {
         err_ << error << '\n';

@@ -23,6 +23,7 @@ class DataDirLock;
 namespace shell {
 
 class AutoPlayer;
+class SessionSignals;
 class ReplayPlayback;
 class ReplayRecorder;
 struct Recording;
@@ -49,8 +50,21 @@ class GameSession {
     AutoPlayer* autoPlayer() { return player_.get(); }
 
   private:
-    bool openWindow();
+    // Start-up, in order; each false stops it with rc_ set.
+    bool readScript();
     bool loadReplay();
+    void applySettings();
+    bool findAssets(std::string& root);
+    /// Takes the data folder's lock: refuses a folder another copy holds, and when no lock can be
+    /// held at all the run plays without writing the store.
+    bool lockDataFolder();
+    bool openRenderer(const std::string& assets);
+    bool openWindow();
+    void prepareFilesAndClock(const std::string& assets);
+    void installServices();
+    bool startSystem();
+    void makeWindowLoop();
+
     bool startRecording();
     /// After each frame: a result that came up is recorded, or checked against the recording; false
     /// ends the run (the replay drifted).
@@ -64,6 +78,8 @@ class GameSession {
     Options o_;
     std::ostream& out_;
     std::ostream& err_;
+    std::unique_ptr<SessionSignals> signals_;
+    std::string dataDir_;
     bool started_ = false;
     bool servicesInstalled_ = false;
     int rc_ = 0;

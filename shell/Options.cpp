@@ -1,8 +1,8 @@
 // Option parsing: every mistake gets a message that names the option and what it wants.
 #include "shell/Options.h"
 
-#include <cerrno>
-#include <cmath>
+#include "engine/base/ShownText.h"
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -17,7 +17,7 @@ std::string usageText() {
            "  --height 960|1136      design height (the width is always 640; default 960)\n"
            "  --headless             no window and no audio device; frames of exactly 1/60 s, as fast as "
            "possible\n"
-           "  --seconds N            quit after N seconds of game time (at most 1000000)\n"
+           "  --seconds N            quit after N seconds of game time (1/60 to 1000000)\n"
            "  --screenshot FILE      save the last frame as PNG when quitting\n"
            "  --dump FILE            write the scene tree (as the script runner's dump) when quitting\n"
            "  --draw-threads N       headless drawing on N threads, 1 to 16 (default: one per core, at\n"
@@ -42,162 +42,192 @@ std::string usageText() {
            "                         (a game nobody plays, to compare with)\n"
            "  --record FILE          record the run (profile, clock, frames, touches, keys, results)\n"
            "  --replay FILE          play a recording back on a copy of its profile; exit 1 when a\n"
-           "                         result differs from the recorded one, 2 for a damaged file\n"
+           "                         result differs from the recorded one or it is interrupted, 2 for\n"
+           "                         a damaged file\n"
            "\n"
            "In the window the mouse is a finger, Escape is the back key, F11 toggles full screen.\n";
 }
 
 namespace {
-/// A whole number written in decimal, from lo to hi; nothing for any other text.
-std::optional<int64_t> wholeNumber(const std::string& v, int64_t lo, int64_t hi) {
-    char* end = nullptr;
-    errno = 0;
-    long long n = std::strtoll(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < lo || n > hi) return std::nullopt;
-    return int64_t(n);
+
+/// One option of the command line: a flag, or one that takes a value and says what is wrong with a
+/// bad one (an empty text for a good one).
+struct OptionSpec {
+    const char* name;
+    std::function<void(Options&)> flag;
+    std::function<std::string(Options&, const std::string&)> value;
+};
+
+bool allDigits(const std::string& v) {
+    return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
 }
+
+/// A whole number written in plain decimal digits (no sign, blank, base prefix or exponent), from lo
+/// to hi; nothing for any other text.
+std::optional<int64_t> wholeNumber(const std::string& v, int64_t lo, int64_t hi) {
+    if (!allDigits(v) || v.size() > 18) return std::nullopt;
+    int64_t n = std::strtoll(v.c_str(), nullptr, 10);
+    if (n < lo || n > hi) return std::nullopt;
+    return n;
+}
+
+/// A number written in plain decimal: digits with an optional fraction ("5", "0.25", ".5").
+std::optional<double> decimalNumber(const std::string& v) {
+    size_t dot = v.find('.');
+    std::string whole = v.substr(0, dot), fraction = dot == std::string::npos ? "" : v.substr(dot + 1);
+    bool ok = dot == std::string::npos ? allDigits(whole)
+                                       : (whole.empty() || allDigits(whole)) && allDigits(fraction);
+    if (!ok || whole.size() > 18) return std::nullopt;
+    return std::strtod(v.c_str(), nullptr);
+}
+
+OptionSpec flagOption(const char* name, bool Options::*member) {
+    return {name, [member](Options& o) { o.*member = true; }, {}};
+}
+
+/// A file or folder name: anything but empty.
+OptionSpec pathOption(const char* name, std::string Options::*member, const char* ifEmpty) {
+    return {name, {}, [member, ifEmpty](Options& o, const std::string& v) -> std::string {
+                o.*member = v;
+                return v.empty() ? ifEmpty : "";
+            }};
+}
+
+std::string setHeight(Options& o, const std::string& v) {
+    if (v != "960" && v != "1136") return "must be 960 or 1136";
+    o.height = std::atoi(v.c_str());
+    return "";
+}
+
+std::string setSeconds(Options& o, const std::string& v) {
+    // A run shorter than one frame would show nothing at all.
+    constexpr double FRAME = 1.0 / 60.0;
+    std::optional<double> s = decimalNumber(v);
+    if (!s || *s < FRAME || *s > MAX_SECONDS)
+        return "must be a decimal number of seconds from one frame (1/60) to 1000000";
+    o.seconds = *s;
+    return "";
+}
+
+std::string setDrawThreads(Options& o, const std::string& v) {
+    auto n = wholeNumber(v, 1, MAX_DRAW_THREADS);
+    if (!n) return "must be a whole number of threads from 1 to 16";
+    o.drawThreads = int(*n);
+    return "";
+}
+
+std::string setRenderer(Options& o, const std::string& v) {
+    static const std::map<std::string, RendererChoice> choices = {
+        {"auto", RendererChoice::Auto}, {"sdl", RendererChoice::Sdl}, {"engine", RendererChoice::Engine}};
+    auto it = choices.find(v);
+    if (it == choices.end()) return "must be auto, sdl or engine";
+    o.renderer = it->second;
+    return "";
+}
+
+std::string setClock(Options& o, const std::string& v) {
+    auto e = wholeNumber(v, 0, MAX_CLOCK);
+    if (!e) return "must be a whole number of seconds since 1970, at most 253402300799 (the year 9999)";
+    o.clock = *e;
+    return "";
+}
+
+std::string setGames(Options& o, const std::string& v) {
+    auto n = wholeNumber(v, 1, 1000000);
+    if (!n) return "must be a whole number of games above 0";
+    o.games = int(*n);
+    return "";
+}
+
+std::string setServer(Options& o, const std::string& v) {
+    size_t colon = v.rfind(':');
+    if (colon == std::string::npos || colon == 0) return "must be HOST:PORT";
+    if (!wholeNumber(v.substr(colon + 1), 1, 65535)) return "must be HOST:PORT with a port from 1 to 65535";
+    o.server = v;
+    return "";
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        flagOption("--help", &Options::help),
+        flagOption("--version", &Options::version),
+        flagOption("--headless", &Options::headless),
+        flagOption("--debug", &Options::debug),
+        flagOption("--mem-report", &Options::memReport),
+        flagOption("--sandbox-store", &Options::sandboxStore),
+        flagOption("--fullscreen", &Options::fullscreen),
+        flagOption("--autoplay", &Options::autoplay),
+        flagOption("--idle", &Options::idle),
+        {"--height", {}, setHeight},
+        {"--seconds", {}, setSeconds},
+        pathOption("--screenshot", &Options::screenshot, "must name a file"),
+        pathOption("--dump", &Options::dump, "must name a file"),
+        {"--draw-threads", {}, setDrawThreads},
+        pathOption("--data-dir", &Options::dataDir, "must name a folder"),
+        {"--renderer", {}, setRenderer},
+        {"--clock", {}, setClock},
+        pathOption("--script", &Options::script, "must name a file"),
+        pathOption("--record", &Options::record, "must name a file"),
+        pathOption("--replay", &Options::replay, "must name a file"),
+        {"--games", {}, setGames},
+        {"--server", {}, setServer},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+/// Options that cannot go together; empty when they can.
+std::string conflicts(const Options& o) {
+    if ((o.games || o.idle) && !o.autoplay)
+        return std::string(o.games ? "--games" : "--idle") + " needs --autoplay";
+    if (o.autoplay && !o.script.empty()) return "--autoplay and --script cannot be used together";
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty()))
+        return "--replay plays a recording by itself: not with --autoplay, --script or --record";
+    if (!o.record.empty() && !o.script.empty()) return "--record and --script cannot be used together";
+    if (!o.replay.empty() && !o.dataDir.empty())
+        return "--replay plays on a copy of the recorded profile: not with --data-dir";
+    return "";
+}
+
+/// Applies one argument (and the value after it, for an option that takes one); an error or "".
+std::string applyArgument(const std::vector<std::string>& args, size_t& i, Options& o) {
+    std::string a = args[i];
+    std::optional<std::string> value;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+        value = a.substr(eq + 1);
+        a = a.substr(0, eq);
+    }
+    const OptionSpec* spec = findOption(a);
+    if (!spec)
+        return a.rfind("-", 0) == 0 ? "unknown option " + engine::shownText(a)
+                                    : "unexpected argument " + engine::shownText(a);
+    if (spec->flag) {
+        if (value) return a + " takes no value";
+        spec->flag(o);
+        return "";
+    }
+    if (!value) {
+        if (i + 1 >= args.size()) return a + " needs a value";
+        value = args[++i];
+    }
+    std::string e = spec->value(o, *value);
+    return e.empty() ? "" : a + " " + e + " (got " + engine::shownText(*value) + ")";
+}
+
 } // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
-    Options& o = r.options;
-    using Flag = std::function<void()>;
-    using Valued = std::function<std::string(const std::string&)>; // returns an error or ""
-    const std::map<std::string, Flag> flags = {
-        {"--help", [&] { o.help = true; }},
-        {"--version", [&] { o.version = true; }},
-        {"--headless", [&] { o.headless = true; }},
-        {"--debug", [&] { o.debug = true; }},
-        {"--mem-report", [&] { o.memReport = true; }},
-        {"--sandbox-store", [&] { o.sandboxStore = true; }},
-        {"--fullscreen", [&] { o.fullscreen = true; }},
-        {"--autoplay", [&] { o.autoplay = true; }},
-        {"--idle", [&] { o.idle = true; }},
-    };
-    // A file or folder name: anything but empty.
-    auto path = [](std::string& into, const char* ifEmpty) -> Valued {
-        return [&into, ifEmpty](const std::string& v) -> std::string {
-            into = v;
-            return v.empty() ? ifEmpty : "";
-        };
-    };
-    const std::map<std::string, Valued> valued = {
-        {"--height",
-         [&](const std::string& v) -> std::string {
-             if (v == "960" || v == "1136") {
-                 o.height = std::atoi(v.c_str());
-                 return "";
-             }
-             return "must be 960 or 1136";
-         }},
-        {"--seconds",
-         [&](const std::string& v) -> std::string {
-             char* end = nullptr;
-             errno = 0;
-             double s = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end || errno || !std::isfinite(s) || s <= 0 || s > MAX_SECONDS)
-                 return "must be a number of seconds above 0 and at most 1000000";
-             o.seconds = s;
-             return "";
-         }},
-        {"--screenshot", path(o.screenshot, "must name a file")},
-        {"--dump", path(o.dump, "must name a file")},
-        {"--draw-threads",
-         [&](const std::string& v) -> std::string {
-             auto n = wholeNumber(v, 1, MAX_DRAW_THREADS);
-             if (!n) return "must be a whole number of threads from 1 to 16";
-             o.drawThreads = int(*n);
-             return "";
-         }},
-        {"--data-dir", path(o.dataDir, "must name a folder")},
-        {"--renderer",
-         [&](const std::string& v) -> std::string {
-             if (v == "auto")
-                 o.renderer = RendererChoice::Auto;
-             else if (v == "sdl")
-                 o.renderer = RendererChoice::Sdl;
-             else if (v == "engine")
-                 o.renderer = RendererChoice::Engine;
-             else
-                 return "must be auto, sdl or engine";
-             return "";
-         }},
-        {"--clock",
-         [&](const std::string& v) -> std::string {
-             auto e = wholeNumber(v, 0, MAX_CLOCK);
-             if (!e)
-                 return "must be a whole number of seconds since 1970, at most 253402300799 (the year 9999)";
-             o.clock = *e;
-             return "";
-         }},
-        {"--script", path(o.script, "must name a file")},
-        {"--record", path(o.record, "must name a file")},
-        {"--replay", path(o.replay, "must name a file")},
-        {"--games",
-         [&](const std::string& v) -> std::string {
-             auto n = wholeNumber(v, 1, 1000000);
-             if (!n) return "must be a whole number of games above 0";
-             o.games = int(*n);
-             return "";
-         }},
-        {"--server",
-         [&](const std::string& v) -> std::string {
-             size_t colon = v.rfind(':');
-             if (colon == std::string::npos || colon == 0) return "must be HOST:PORT";
-             char* end = nullptr;
-             long p = std::strtol(v.c_str() + colon + 1, &end, 10);
-             if (colon + 1 == v.size() || *end || p < 1 || p > 65535)
-                 return "must be HOST:PORT with a port from 1 to 65535";
-             o.server = v;
-             return "";
-         }},
-    };
-
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-            inlineValue = true;
-        }
-        if (auto f = flags.find(a); f != flags.end()) {
-            if (inlineValue) {
-                r.error = a + " takes no value";
-                return r;
-            }
-            f->second();
-            continue;
-        }
-        auto v = valued.find(a);
-        if (v == valued.end()) {
-            r.error = a.rfind("-", 0) == 0 ? "unknown option " + a : "unexpected argument \"" + a + "\"";
-            return r;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
-                return r;
-            }
-            value = args[++i];
-        }
-        if (std::string e = v->second(value); !e.empty()) {
-            r.error = a + " " + e + " (got \"" + value + "\")";
-            return r;
-        }
-    }
-    if (!o.script.empty()) o.headless = true;
-    if ((o.games || o.idle) && !o.autoplay)
-        r.error = std::string(o.games ? "--games" : "--idle") + " needs --autoplay";
-    else if (o.autoplay && !o.script.empty())
-        r.error = "--autoplay and --script cannot be used together";
-    else if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty()))
-        r.error = "--replay plays a recording by itself: not with --autoplay, --script or --record";
-    else if (!o.record.empty() && !o.script.empty())
-        r.error = "--record and --script cannot be used together";
-    else if (!o.replay.empty() && !o.dataDir.empty())
-        r.error = "--replay plays on a copy of the recorded profile: not with --data-dir";
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i)
+        r.error = applyArgument(args, i, r.options);
+    if (!r.ok()) return r;
+    if (!r.options.script.empty()) r.options.headless = true;
+    r.error = conflicts(r.options);
     return r;
 }
 

@@ -3,8 +3,10 @@
 // back to the same doubles and floats.
 #include "shell/Replay.h"
 
+#include "engine/base/ShownText.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GameSuspension.h"
+#include "shell/Options.h"
 #include "shell/QuotedWords.h"
 
 #include <sys/stat.h>
@@ -28,6 +30,8 @@ constexpr const char* MAGIC = "pippalo-replay";
 constexpr size_t MAX_FILE = size_t(256) << 20;
 constexpr double MAX_COORDINATE = 100000;
 constexpr int64_t MAX_COUNT = 1000000000;
+/// As many frames as the longest headless run (--seconds 1000000) plays.
+constexpr int64_t MAX_FRAMES = int64_t(MAX_SECONDS) * 60;
 
 const std::pair<TouchPhase, const char*> PHASES[] = {{TouchPhase::Began, "began"},
                                                      {TouchPhase::Moved, "moved"},
@@ -67,7 +71,6 @@ bool toDouble(const std::string& s, double& v) {
     return *end == '\0' && errno == 0 && std::isfinite(v);
 }
 
-/// A whole number from min to max. 64 bits in every build: a clock does not fit a 32-bit long.
 bool toWhole(const std::string& s, int64_t min, int64_t max, int64_t& v) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -78,15 +81,41 @@ bool toWhole(const std::string& s, int64_t min, int64_t max, int64_t& v) {
     return true;
 }
 
+/// A number of a result as it reads; anything else a recording may hold, quoted and cut short.
+std::string shownNumber(const std::string& v) {
+    bool plain = !v.empty() && v.size() <= 40 && v.find_first_not_of("0123456789.,-+e") == std::string::npos;
+    return plain ? v : engine::shownText(v, 40);
+}
+
 std::string describe(const GameResult& r) {
-    return "score " + r.score + ", highest combo " + r.combo + ", coins " + r.coin;
+    return "score " + shownNumber(r.score) + ", highest combo " + shownNumber(r.combo) + ", coins " +
+           shownNumber(r.coin);
 }
 
 } // namespace
 
+engine::InputEvent ReplayRecord::input() const {
+    InputEvent e;
+    if (kind == Kind::Touch) {
+        e.kind = InputEvent::Kind::Touch;
+        e.phase = TouchPhase(code);
+        e.id = n;
+        e.location = engine::Vec2(at[0], at[1]);
+    } else {
+        e.kind = InputEvent::Kind::Key;
+        e.key = KeyCode(code);
+        e.pressed = pressed;
+    }
+    return e;
+}
+
 bool Recording::parse(const std::string& text, Recording& out, std::string& error) {
-    out = Recording{};
     std::istringstream in(text);
+    return parse(in, out, error);
+}
+
+bool Recording::parse(std::istream& in, Recording& out, std::string& error) {
+    out = Recording{};
     std::string line, body;
     std::vector<Token> tok;
     int lineNo = 0;
@@ -95,16 +124,19 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         error = "replay:" + std::to_string(lineNo) + ": " + why;
         return false;
     };
+    size_t consumed = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        // A file that grows while it is read still ends at the limit.
+        if ((consumed += line.size() + 1) > MAX_FILE + 1) return bad("the recording is larger than 256 MiB");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!tokenize(line, tok, body, true)) return bad("unclosed quote");
         if (lineNo == 1) {
             int64_t version = 0;
             if (tok.size() != 2 || tok[0].text != MAGIC) return bad("not a pippalo recording");
             if (!toWhole(tok[1].text, 0, MAX_COUNT, version) || version != VERSION)
-                return bad("a recording of version " + tok[1].text + "; this game reads version " +
-                           std::to_string(VERSION));
+                return bad("a recording of version " + engine::shownText(tok[1].text) +
+                           "; this game reads version " + std::to_string(VERSION));
             continue;
         }
         if (tok.empty()) continue;
@@ -113,7 +145,6 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
         size_t n = tok.size() - 1;
         auto arg = [&](size_t i) -> const std::string& { return tok[i + 1].text; };
         ReplayRecord r;
-        r.line = lineNo;
         if (v == "height" || v == "clock" || v == "pref" || v == "sandbox-store") {
             if (events) return bad(v + " belongs to the header, before the first frame");
             int64_t x = 0;
@@ -123,12 +154,14 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
                 out.height = int(x);
                 haveHeight = true;
             } else if (v == "clock") {
-                if (n != 1 || !toWhole(arg(0), 0, 253402300799, x))
+                if (n != 1 || !toWhole(arg(0), 0, 253402300799L, x))
                     return bad("clock takes whole seconds since 1970");
                 out.clock = x;
                 haveClock = true;
             } else if (v == "pref") {
                 if (n != 2) return bad("pref takes a key and a value");
+                if (out.profile.size() >= MAX_PROFILE_KEYS && !out.profile.count(arg(0)))
+                    return bad("a profile of more than " + std::to_string(MAX_PROFILE_KEYS) + " keys");
                 out.profile[arg(0)] = arg(1);
             } else {
                 if (n != 0) return bad("sandbox-store takes nothing");
@@ -136,63 +169,82 @@ bool Recording::parse(const std::string& text, Recording& out, std::string& erro
             }
             continue;
         }
-        if (!haveHeight || !haveClock) return bad("the header needs height and clock before " + v);
+        if (!haveHeight || !haveClock)
+            return bad("the header needs height and clock before " + engine::shownText(v));
         events = true;
         if (v == "touch") {
             int64_t id = 0;
             double x = 0, y = 0;
-            r.kind = ReplayRecord::Kind::Input;
-            r.input.kind = InputEvent::Kind::Touch;
-            if (n != 4 || !toWhole(arg(0), -1000000, 1000000, id) ||
-                !valueOf(PHASES, arg(1), r.input.phase) || !toDouble(arg(2), x) || !toDouble(arg(3), y) ||
-                std::fabs(x) > MAX_COORDINATE || std::fabs(y) > MAX_COORDINATE)
+            TouchPhase phase = TouchPhase::Began;
+            r.kind = ReplayRecord::Kind::Touch;
+            if (n != 4 || !toWhole(arg(0), -1000000, 1000000, id) || !valueOf(PHASES, arg(1), phase) ||
+                !toDouble(arg(2), x) || !toDouble(arg(3), y) || std::fabs(x) > MAX_COORDINATE ||
+                std::fabs(y) > MAX_COORDINATE)
                 return bad("touch takes an id, began|moved|ended|cancelled, and X Y");
-            r.input.id = int(id);
-            r.input.location = engine::Vec2(float(x), float(y));
+            r.code = uint8_t(phase);
+            r.n = int32_t(id);
+            r.at[0] = float(x);
+            r.at[1] = float(y);
         } else if (v == "key") {
-            r.kind = ReplayRecord::Kind::Input;
-            r.input.kind = InputEvent::Kind::Key;
-            if (n != 2 || !valueOf(KEYS, arg(0), r.input.key) || (arg(1) != "down" && arg(1) != "up"))
+            KeyCode key = KeyCode::Unknown;
+            r.kind = ReplayRecord::Kind::Key;
+            if (n != 2 || !valueOf(KEYS, arg(0), key) || (arg(1) != "down" && arg(1) != "up"))
                 return bad("key takes a key name and down|up");
-            r.input.pressed = arg(1) == "down";
+            r.code = uint8_t(key);
+            r.pressed = arg(1) == "down";
         } else if (v == "window") {
             if (n != 1 || (arg(0) != "inactive" && arg(0) != "active"))
                 return bad("window takes inactive|active");
             r.kind =
                 arg(0) == "active" ? ReplayRecord::Kind::WindowActive : ReplayRecord::Kind::WindowInactive;
         } else if (v == "frames") {
-            r.kind = ReplayRecord::Kind::Frames;
+            int64_t count = 1;
             if ((n != 1 && n != 2) || !toDouble(arg(0), r.dt) || r.dt <= 0 || r.dt > 1 ||
-                (n == 2 && !toWhole(arg(1), 1, MAX_COUNT, r.count)))
+                (n == 2 && !toWhole(arg(1), 1, MAX_COUNT, count)))
                 return bad("frames takes a time step (above 0, at most 1 s) and a count of frames");
+            out.frames_ += count;
+            out.seconds_ += r.dt * double(count);
+            if (out.seconds_ > MAX_SECONDS)
+                return bad("the recording runs longer than 1000000 seconds of game time");
+            if (out.frames_ > MAX_FRAMES)
+                return bad("the recording runs longer than " + std::to_string(MAX_FRAMES) + " frames");
+            // Frames of one time step in a row are one run.
+            ReplayRecord* last = out.records.empty() ? nullptr : &out.records.back();
+            if (last && last->kind == ReplayRecord::Kind::Frames && last->dt == r.dt &&
+                int64_t(last->n) + count <= INT32_MAX) {
+                last->n += int32_t(count);
+                continue;
+            }
+            r.kind = ReplayRecord::Kind::Frames;
+            r.n = int32_t(count);
         } else if (v == "result") {
             int64_t game = 0;
             r.kind = ReplayRecord::Kind::Result;
-            int expected = 1;
-            for (auto& earlier : out.records)
-                if (earlier.kind == ReplayRecord::Kind::Result) ++expected;
+            int64_t expected = int64_t(out.results.size()) + 1;
             if (n != 4 || !toWhole(arg(0), 1, MAX_COUNT, game))
                 return bad("result takes a game number, score, combo and coins");
             if (game != expected)
                 return bad("result " + std::to_string(game) + " where result " + std::to_string(expected) +
                            " comes next");
-            r.game = int(game);
-            r.result = GameResult{arg(1), arg(2), arg(3)};
+            r.n = int32_t(game);
+            out.results.push_back({GameResult{arg(1), arg(2), arg(3)}, lineNo});
         } else if (v == "end") {
             if (n != 0) return bad("end takes nothing");
             out.ended = true;
             continue;
         } else {
-            return bad("unknown record \"" + v + "\"");
+            return bad("unknown record " + engine::shownText(v));
         }
-        out.records.push_back(std::move(r));
+        out.records.push_back(r);
     }
     if (lineNo == 0) return bad("an empty file is no recording");
     if (!haveHeight || !haveClock) return bad("the header needs height and clock");
+    out.records.shrink_to_fit();
     return true;
 }
 
 bool Recording::load(const std::string& path, Recording& out, std::string& error) {
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         error = "replay: cannot read " + path + ": " + std::strerror(errno);
@@ -203,13 +255,16 @@ bool Recording::load(const std::string& path, Recording& out, std::string& error
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
     if (!in) {
+        error = "replay: cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!parse(in, out, error)) return false;
+    if (in.bad()) {
         error = "replay: cannot read " + path;
         return false;
     }
-    return parse(ss.str(), out, error);
+    return true;
 }
 
 ReplayRecorder::ReplayRecorder(const std::string& path, int height, int64_t clock, bool sandboxStore,
@@ -281,11 +336,11 @@ bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspen
         if (next_ >= rec_.records.size()) return false;
         const ReplayRecord& r = rec_.records[next_++];
         switch (r.kind) {
-        case ReplayRecord::Kind::Input:
-            if (r.input.kind == InputEvent::Kind::Touch)
-                d.getEventDispatcher().dispatchTouch(r.input.phase, r.input.id, r.input.location);
-            else
-                d.getEventDispatcher().dispatchKey(r.input.key, r.input.pressed);
+        case ReplayRecord::Kind::Touch:
+            d.getEventDispatcher().dispatchTouch(TouchPhase(r.code), r.n, engine::Vec2(r.at[0], r.at[1]));
+            break;
+        case ReplayRecord::Kind::Key:
+            d.getEventDispatcher().dispatchKey(KeyCode(r.code), r.pressed);
             break;
         case ReplayRecord::Kind::WindowInactive:
             suspension.suspend(d);
@@ -294,7 +349,7 @@ bool ReplayPlayback::nextFrame(engine::Director& d, engine::platform::GameSuspen
             suspension.resume(d);
             break;
         case ReplayRecord::Kind::Frames:
-            framesLeft_ = r.count;
+            framesLeft_ = r.n;
             dt_ = r.dt;
             break;
         case ReplayRecord::Kind::Result:
@@ -310,28 +365,27 @@ bool ReplayPlayback::checkResult(engine::Node* scene, std::string& error) {
     std::optional<GameResult> r = watcher_.look(scene);
     if (!r) return true;
     seen_.push_back(*r);
-    int game = int(seen_.size());
-    for (auto& rec : rec_.records)
-        if (rec.kind == ReplayRecord::Kind::Result && rec.game == game) {
-            if (rec.result == *r) return true;
-            error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
-                    " differs from its recording: recorded " + describe(rec.result) + "; replayed " +
-                    describe(*r);
-            return false;
-        }
+    size_t game = seen_.size();
+    if (game <= rec_.results.size()) {
+        const ReplayCheckpoint& rec = rec_.results[game - 1];
+        if (rec.result == *r) return true;
+        error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
+                " differs from its recording: recorded " + describe(rec.result) + "; replayed " +
+                describe(*r);
+        return false;
+    }
     error = "replay: game " + std::to_string(game) + " ended (" + describe(*r) +
             ") where the recording has no result " + std::to_string(game);
     return false;
 }
 
 bool ReplayPlayback::checkAllResultsSeen(std::string& error) const {
-    for (auto& rec : rec_.records)
-        if (rec.kind == ReplayRecord::Kind::Result && rec.game > int(seen_.size())) {
-            error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(rec.game) +
-                    " never ended in the replay (recorded " + describe(rec.result) + ")";
-            return false;
-        }
-    return true;
+    if (seen_.size() >= rec_.results.size()) return true;
+    size_t game = seen_.size() + 1;
+    const ReplayCheckpoint& rec = rec_.results[game - 1];
+    error = "replay:" + std::to_string(rec.line) + ": game " + std::to_string(game) +
+            " never ended in the replay (recorded " + describe(rec.result) + ")";
+    return false;
 }
 
 } // namespace shell

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,31 +21,57 @@ class GameSuspension;
 
 namespace shell {
 
-/// One record of a recording, in file order.
+/// One record of a recording, in file order, in 16 bytes: a recording of hours of touches and
+/// frames takes about the memory of its file, and frames of one time step in a row are one run.
 struct ReplayRecord {
-    enum class Kind { Input, WindowInactive, WindowActive, Frames, Result } kind = Kind::Frames;
-    engine::InputEvent input; ///< Input
-    double dt = 0;            ///< Frames: each frame's time step
-    int64_t count = 1;        ///< Frames: how many frames of it
-    int game = 0;             ///< Result: which game of the run (from 1)
-    GameResult result;        ///< Result: what its result view showed
-    int line = 0;             ///< where it stands in the file
+    enum class Kind : uint8_t { Touch, Key, WindowInactive, WindowActive, Frames, Result };
+    Kind kind = Kind::Frames;
+    uint8_t code = 0;     ///< Touch: the phase; Key: the key
+    bool pressed = false; ///< Key: pressed or released
+    int32_t n = 0;        ///< Touch: the id; Frames: how many frames; Result: the game, from 1
+    union {
+        double dt = 0; ///< Frames: each frame's time step
+        float at[2];   ///< Touch: the position
+    };
+    /// The input of a Touch or Key record.
+    engine::InputEvent input() const;
+};
+static_assert(sizeof(ReplayRecord) == 16, "a record stays small: a recording is held whole");
+
+/// A result a recording expects: what game N's result view showed, and its line in the file.
+struct ReplayCheckpoint {
+    GameResult result;
+    int line = 0;
 };
 
 /// A whole recording.
 struct Recording {
     static constexpr int VERSION = 1;
+    /// The most stored keys a recorded profile may hold.
+    static constexpr size_t MAX_PROFILE_KEYS = 10000;
     int height = 960;
     int64_t clock = 0;
     bool sandboxStore = false;
     std::map<std::string, std::string> profile;
     std::vector<ReplayRecord> records;
+    /// The checkpoints, game 1 first.
+    std::vector<ReplayCheckpoint> results;
     bool ended = false; ///< the run ended normally (its last line is "end")
+
+    /// How many frames the recording plays.
+    int64_t frames() const { return frames_; }
+    /// Its game time, in seconds.
+    double seconds() const { return seconds_; }
 
     /// Reads a recording; false with "replay:LINE: ..." in error for the first bad line.
     static bool parse(const std::string& text, Recording& out, std::string& error);
-    /// Reads a recording file (a regular file of at most 256 MiB).
+    /// Reads a recording file (a regular file of at most 256 MiB), line by line.
     static bool load(const std::string& path, Recording& out, std::string& error);
+
+  private:
+    static bool parse(std::istream& in, Recording& out, std::string& error);
+    int64_t frames_ = 0;
+    double seconds_ = 0;
 };
 
 /// Writes a recording as the run goes: the header at once, then every input, window change, frame

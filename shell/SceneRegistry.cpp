@@ -1,6 +1,7 @@
 // The scene look-up of the shell's tools, over display's registry.
 #include "shell/SceneRegistry.h"
 
+#include "engine/base/ShownText.h"
 #include "src/framework/display.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ bool SceneRegistry::enter(const std::string& name, const std::vector<std::string
     error.clear();
     std::string registered = resolve(name);
     if (registered.empty()) {
-        error = "no scene named \"" + name + "\"";
+        error = "no scene named " + engine::shownText(name);
         std::string known;
         for (auto& n : names())
             known += (known.empty() ? "" : ", ") + n;

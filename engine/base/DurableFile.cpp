@@ -3,12 +3,14 @@
 #include "engine/base/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -49,9 +51,40 @@ std::string durableFolderOf(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
+/// Follows the links at `path` to the file they name (which need not exist yet); false with the reason
+/// for a loop of links or something that is not a regular file.
+bool durableTarget(const std::string& path, std::string& target, std::string& error) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            error = durableReason("cannot look at", target);
+            return false;
+        }
+        if (S_ISREG(st.st_mode)) return true;
+        if (!S_ISLNK(st.st_mode)) {
+            error = target + " is not a regular file; it is left as it is";
+            return false;
+        }
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+        if (n < 0 || size_t(n) >= buf.size()) {
+            error = durableReason("cannot read the link", target);
+            return false;
+        }
+        std::string to(buf.data(), size_t(n));
+        target = !to.empty() && to[0] == '/' ? to : durableFolderOf(target) + "/" + to;
+    }
+    error = path + ": too many levels of links";
+    return false;
+}
+
 } // namespace
 
-bool writeFileReplacing(const std::string& path, const std::string& bytes, std::string& error) {
+bool writeFileReplacing(const std::string& requested, const std::string& bytes, std::string& error) {
+    std::string path;
+    if (!durableTarget(requested, path, error)) return false;
     std::string dir = durableFolderOf(path);
     std::random_device rd;
     int fd = -1;

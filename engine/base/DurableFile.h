@@ -6,9 +6,11 @@
 
 namespace engine {
 
-/// Replaces `path` with the bytes: a fresh temporary file beside it is written, synced and renamed
-/// over it, then the folder is synced. A link at `path` is replaced, never followed. False with a
-/// reason in `error` when any step fails; the old file is then untouched and no temporary is left.
+/// Replaces the file at `path` with the bytes: a fresh temporary file beside it is written, synced
+/// and renamed over it, then the folder is synced. A link at `path` is followed (the file is written
+/// at its target, in the target's folder, the link stays); something there that is not a regular file
+/// (a folder, a device, a FIFO, a socket) is refused and left as it is. False with a reason in
+/// `error` when any step fails; the old file is then untouched and no temporary is left.
 bool writeFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 
 /// How an exclusive creation ended.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,15 @@ DataDirLock::DataDirLock(const std::string& dir) {
         } else {
             error_ = path + ": " + std::strerror(e);
         }
+        ::close(fd);
+        return;
+    }
+    // A lock file removed (with its folder) between opening and locking it locks nothing.
+    struct stat held {
+    }, there{};
+    if (fstat(fd, &held) != 0 || ::lstat(path.c_str(), &there) != 0 || held.st_ino != there.st_ino ||
+        held.st_dev != there.st_dev) {
+        error_ = path + ": removed while it was being locked";
         ::close(fd);
         return;
     }

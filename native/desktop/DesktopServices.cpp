@@ -18,7 +18,7 @@
 namespace native::desktop {
 
 std::shared_ptr<PreferenceStore> createDefaultPreferenceStore() {
-    return std::make_shared<SqlitePreferenceStore>(dataDir() + "/prefs.sqlite");
+    return std::make_shared<SqlitePreferenceStore>(dataDir() + "/prefs.sqlite", settings().storeReadOnly);
 }
 
 std::shared_ptr<SoundManager> createDefaultSoundManager() {

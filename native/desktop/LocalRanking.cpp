@@ -3,6 +3,7 @@
 #include "native/desktop/LocalRanking.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ShownText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,10 +44,10 @@ bool LocalRanking::parseScore(const std::string& text, double& value) {
     return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) && value >= 0;
 }
 
-bool LocalRanking::load(std::vector<Entry>& chronological) const {
+LocalRanking::Load LocalRanking::load(std::vector<Entry>& chronological) const {
     chronological.clear();
     const std::string text = store_.getStringForKey(KEY);
-    if (text.empty()) return true;
+    if (text.empty()) return Load::Read;
     std::vector<std::string> fields;
     for (size_t start = 0;;) {
         size_t semi = text.find(';', start);
@@ -54,19 +55,44 @@ bool LocalRanking::load(std::vector<Entry>& chronological) const {
         if (semi == std::string::npos) break;
         start = semi + 1;
     }
-    bool ok = fields[0] == VERSION && fields.size() - 1 <= SIZE;
-    for (size_t i = 1; ok && i < fields.size(); ++i) {
+    if (fields[0] != VERSION) {
+        engine::warn(std::string("the stored ranking (") + KEY + ") cannot be read (" +
+                     engine::shownText(text, 40) +
+                     "); it counts as empty, and is kept aside when a score is added");
+        return Load::Unreadable;
+    }
+    // A damaged entry costs only itself: the good ones around it stay.
+    size_t damaged = 0;
+    for (size_t i = 1; i < fields.size(); ++i) {
         size_t comma = fields[i].find(',');
         Entry e;
-        ok = comma != std::string::npos && parseScore(e.score = fields[i].substr(0, comma), e.value) &&
-             parseTime(fields[i].substr(comma + 1), e.time);
-        chronological.push_back(e);
+        if (comma != std::string::npos && parseScore(e.score = fields[i].substr(0, comma), e.value) &&
+            parseTime(fields[i].substr(comma + 1), e.time))
+            chronological.push_back(e);
+        else
+            ++damaged;
     }
-    if (!ok) {
-        chronological.clear();
-        engine::warn(std::string("the stored ranking (") + KEY + ") cannot be read; it counts as empty");
-    }
-    return ok;
+    size_t extra = chronological.size() > SIZE ? chronological.size() - SIZE : 0;
+    while (chronological.size() > SIZE)
+        chronological.erase(chronological.begin() + long(rankOrder(chronological).back()));
+    if (damaged || extra)
+        engine::warn(
+            std::string("the stored ranking (") + KEY + ") has " +
+            (damaged ? std::to_string(damaged) + " damaged " + (damaged == 1 ? "entry" : "entries") : "") +
+            (damaged && extra ? " and " : "") +
+            (extra ? std::to_string(extra) + " more than " + std::to_string(SIZE) : "") +
+            "; they are left out and the other " + std::to_string(chronological.size()) + " kept");
+    return Load::Read;
+}
+
+std::string LocalRanking::keepAside() {
+    std::string key = std::string(KEY) + ".broken";
+    for (int n = 2; !store_.getStringForKey(key).empty(); ++n)
+        key = std::string(KEY) + ".broken-" + std::to_string(n);
+    store_.setStringForKey(key, store_.getStringForKey(KEY));
+    engine::warn(std::string("the stored ranking (") + KEY + ") that could not be read is kept under " + key +
+                 "; a new ranking starts");
+    return key;
 }
 
 std::vector<LocalRanking::Entry> LocalRanking::entries() const {
@@ -82,13 +108,14 @@ std::vector<LocalRanking::Entry> LocalRanking::entries() const {
 int LocalRanking::add(const std::string& score, int64_t time) {
     Entry added;
     if (!parseScore(score, added.value)) {
-        engine::warn("ranking: \"" + score + "\" is no score; nothing added");
+        engine::warn("ranking: " + engine::shownText(score) + " is no score; nothing added");
         return 0;
     }
     added.score = score;
     added.time = std::max<int64_t>(time, 0);
     std::vector<Entry> chronological;
-    load(chronological); // an unreadable ranking is started afresh
+    // A ranking that cannot be read is never overwritten unseen: it moves aside first.
+    if (load(chronological) == Load::Unreadable) keepAside();
     chronological.push_back(added);
     std::vector<size_t> order = rankOrder(chronological);
     if (order.size() > SIZE) {

@@ -11,7 +11,9 @@
 namespace native::desktop {
 
 /// The ranking of one preference store. The stored text is "1" followed by one ";score,time" per
-/// entry, oldest first (time in whole seconds since 1970); anything else reads as no entries.
+/// entry, oldest first (time in whole seconds since 1970). A damaged entry is left out and the others
+/// kept; a text of another version or none at all reads as no entries and is kept aside under
+/// KEY.broken (then KEY.broken-2, ...) before a new ranking is written.
 class LocalRanking {
   public:
     /// The preference key the ranking lives under.
@@ -29,8 +31,8 @@ class LocalRanking {
 
     explicit LocalRanking(PreferenceStore& store) : store_(store) {}
 
-    /// The entries, best first; equal scores in the order they were made. A stored text that cannot be
-    /// read gives no entries and one warning.
+    /// The entries, best first; equal scores in the order they were made. Damaged entries are left out,
+    /// and a stored text that cannot be read gives no entries, with one warning.
     std::vector<Entry> entries() const;
     /// Adds a score made at this time and keeps the best SIZE (an equal score made later ranks lower,
     /// so it is the one dropped at the cut). Returns its place from 1, or 0 when it did not make the
@@ -41,8 +43,11 @@ class LocalRanking {
     static bool parseScore(const std::string& text, double& value);
 
   private:
-    /// The stored entries, oldest first; false for a text that cannot be read.
-    bool load(std::vector<Entry>& chronological) const;
+    enum class Load { Read, Unreadable };
+    /// The stored entries that can be read, oldest first, at most SIZE (the best).
+    Load load(std::vector<Entry>& chronological) const;
+    /// Copies the stored text to the first free KEY.broken key; returns that key.
+    std::string keepAside();
     PreferenceStore& store_;
 };
 

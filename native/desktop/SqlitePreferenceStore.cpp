@@ -56,9 +56,12 @@ std::string stamp() {
 }
 } // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move(path)) {
-    std::string why;
-    OpenResult r = openRetrying(why);
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, const std::string& readOnlyBecause)
+    : path_(std::move(path)) {
+    std::string why = readOnlyBecause;
+    // A store that must not be written is not even opened for writing: opening may already write
+    // (a new file, the log, moving a bad file aside).
+    OpenResult r = why.empty() ? openRetrying(why) : OpenResult::Failed;
     if (r == OpenResult::BadFile) {
         closeDb();
         if (moveAside(why)) {

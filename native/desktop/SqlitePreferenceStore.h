@@ -20,8 +20,9 @@ namespace native::desktop {
 /// that can be read are read, changes are kept in memory, and saveProblem says why.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
-    /// Opens or creates the store at this path (its folder must exist).
-    explicit SqlitePreferenceStore(std::string path);
+    /// Opens or creates the store at this path (its folder must exist). With a reason in
+    /// `readOnlyBecause` the file is only read, as one that cannot be written, and saveProblem says why.
+    explicit SqlitePreferenceStore(std::string path, const std::string& readOnlyBecause = "");
     ~SqlitePreferenceStore() override;
 
     std::string getStringForKey(const std::string& key) override;

@@ -1,6 +1,7 @@
 // Touches of scripts use one finger (id 0), like the desktop's mouse.
 #include "shell/qa/ScriptRunner.h"
 
+#include "engine/base/ShownText.h"
 #include "engine/core/Director.h"
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
@@ -149,8 +150,8 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
             } else if (what == "text" || what == "pref") {
                 c.rest = restAfter(body, tok, 3);
             } else {
-                return bad("unknown check \"" + what +
-                           "\" (scene, text, frame, visible, hidden, absent, pref)");
+                return bad("unknown check " + engine::shownText(what) +
+                           " (scene, text, frame, visible, hidden, absent, pref)");
             }
         } else if (v == "dump") {
             if (n > 1) return bad("dump takes at most a file name");
@@ -159,7 +160,7 @@ bool ScriptRunner::parse(const std::string& text, std::vector<Command>& out, std
         } else if (v == "echo") {
             c.rest = restAfter(body, tok, 1);
         } else {
-            return bad("unknown command \"" + v + "\"");
+            return bad("unknown command " + engine::shownText(v));
         }
         out.push_back(std::move(c));
     }
@@ -298,7 +299,8 @@ int ScriptRunner::execute(const Command& c) {
         std::string error;
         std::vector<std::string> args(c.args.begin() + 1, c.args.end());
         if (!SceneRegistry::getInstance().enter(c.args[0], args, error)) {
-            err_ << "script:" << c.line << ": cannot enter " << c.args[0] << ": " << error << '\n';
+            err_ << "script:" << c.line << ": cannot enter " << engine::shownText(c.args[0]) << ": " << error
+                 << '\n';
             return MALFORMED;
         }
         // The switch happens at the next frame's switch point.

@@ -192,7 +192,7 @@ TEST(AutoPlayer, TheSameGameOnOneOrFourDrawingThreads) {
     // Committed on purpose: a change of the game, the player or the art may move them, and then
     // they are updated deliberately. What must never differ is one run from another.
     const long kScore = 1270210;
-    const uint64_t kTreeHash = 14502755394115575836ull;
+    const uint64_t kTreeHash = 17085607304353965232ull;
     for (const char* threads : {"1", "4"}) {
         SCOPED_TRACE(std::string(threads) + " drawing threads");
         TempDir dir;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 using shell::parseOptions;
@@ -44,6 +45,8 @@ TEST(Options, ValuesInBothSpellings) {
     EXPECT_EQ(o.drawThreads, 3);
     EXPECT_EQ(o.renderer, shell::RendererChoice::Engine);
     EXPECT_EQ(parseOptions({"--renderer=sdl"}).options.renderer, shell::RendererChoice::Sdl);
+    for (const char* s : {"5", "0.5", ".5", "0.016666666666666667", "1000000"})
+        EXPECT_TRUE(parseOptions({"--seconds", s}).ok()) << s;
 
     auto d = parseOptions({});
     ASSERT_TRUE(d.ok());
@@ -59,19 +62,37 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "unknown option --bogus"},
-        {{"-h"}, "unknown option -h"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"-h"}, "unknown option \"-h\""},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--height"}, "--height needs a value"},
         {{"--height", "800"}, "--height must be 960 or 1136"},
         {{"--height=abc"}, "--height must be 960 or 1136"},
-        {{"--seconds", "0"}, "--seconds must be a number of seconds above 0"},
+        {{"--seconds", "0"}, "--seconds must be a decimal number of seconds from one frame"},
         {{"--seconds", "-3"}, "--seconds must be"},
         {{"--seconds", "5s"}, "--seconds must be"},
         {{"--seconds", "nan"}, "--seconds must be"},
         {{"--clock", "-1"}, "--clock must be a whole number"},
         {{"--clock", "12.5"}, "--clock must be a whole number"},
-        {{"--seconds", "1e300"}, "--seconds must be a number of seconds above 0 and at most 1000000"},
+        {{"--seconds", "1e300"},
+         "--seconds must be a decimal number of seconds from one frame (1/60) to 1000000"},
+        {{"--seconds", "1000000.5"}, "--seconds must be"},
+        // Numbers are plain decimal: no base prefix, blank, sign or exponent; and at least one frame.
+        {{"--seconds", "0x10"}, "--seconds must be"},
+        {{"--seconds", " 5"}, "--seconds must be"},
+        {{"--seconds", "5 "}, "--seconds must be"},
+        {{"--seconds", "+5"}, "--seconds must be"},
+        {{"--seconds", "1e2"}, "--seconds must be"},
+        {{"--seconds", "1e-300"}, "--seconds must be"},
+        {{"--seconds", "0.0166"}, "--seconds must be"},
+        {{"--seconds", "."}, "--seconds must be"},
+        {{"--draw-threads", " 3"}, "--draw-threads must be"},
+        {{"--draw-threads", "+3"}, "--draw-threads must be"},
+        {{"--games=0x1", "--autoplay"}, "--games must be"},
+        {{"--clock", "1e9"}, "--clock must be"},
+        {{"--server", "host:+80"}, "--server must be HOST:PORT with a port"},
+        {{"--server", "host: 80"}, "--server must be HOST:PORT with a port"},
+        {{"--server", "host:0x50"}, "--server must be HOST:PORT with a port"},
         {{"--clock", "9223372036854775807"}, "--clock must be a whole number of seconds since 1970, at most"},
         {{"--clock", "253402300800"}, "--clock must be a whole number"},
         {{"--draw-threads", "0"}, "--draw-threads must be a whole number of threads from 1 to 16"},
@@ -104,6 +125,35 @@ TEST(Options, MistakesAreNamedAndExitWithCode2) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+// A value echoed in a message is quoted, escaped and cut short: a huge or binary argument gives one
+// short readable line.
+TEST(Options, BadValuesAreShownShortAndEscaped) {
+    const std::string huge(1000000, 'x');
+    const std::string binary = std::string("a\0b\x1b[2J\n\"", 9);
+    struct Case {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"--" + huge}, "unknown option \"--xxxx"},
+        {{"--seconds", huge}, "(got \"xxxx"},
+        {{"--" + binary}, "unknown option \"--a\\x00b\\x1B[2J\\n\\\"\""},
+        {{"--renderer", binary}, "(got \"a\\x00b\\x1B[2J\\n\\\"\")"},
+        {{binary}, "unexpected argument \"a\\x00b"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(shell::runShell(c.args, out, err), 2);
+        std::string e = err.str();
+        EXPECT_NE(e.find(c.shown), std::string::npos) << e.substr(0, 300);
+        EXPECT_LT(e.size(), 300u) << "the value is cut short";
+        for (char ch : e.substr(0, e.find('\n')))
+            EXPECT_TRUE(ch == ' ' || std::isprint(static_cast<unsigned char>(ch))) << "raw byte " << int(ch);
+    }
+    std::ostringstream out, err;
+    shell::runShell({"--seconds", huge}, out, err);
+    EXPECT_NE(err.str().find("...\" (1000000 bytes)"), std::string::npos) << err.str().substr(0, 300);
 }
 
 TEST(Options, HelpAndVersionPrintAndSucceed) {

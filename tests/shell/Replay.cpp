@@ -7,6 +7,7 @@
 #include "native/desktop/SqlitePreferenceStore.h"
 #include "shell/App.h"
 #include "shell/GameSession.h"
+#include "shell/ReplayFolder.h"
 #include "shell/SceneInspector.h"
 #include "src/app/data/play.h"
 #include "src/gameInit.h"
@@ -16,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -136,7 +145,8 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
     } cases[] = {
         {"", "replay:0: an empty file is no recording"},
         {"some notes\n", "replay:1: not a pippalo recording"},
-        {"pippalo-replay 2\nheight 960\n", "replay:1: a recording of version 2; this game reads version 1"},
+        {"pippalo-replay 2\nheight 960\n",
+         "replay:1: a recording of version \"2\"; this game reads version 1"},
         {"pippalo-replay 1\nheight 960\nframes 0.0166\n", "replay:3: the header needs height and clock"},
         {"pippalo-replay 1\nheight 700\n", "replay:2: height takes 960 or 1136"},
         {"pippalo-replay 1\nheight 960\nclock 253402300800\n",
@@ -151,12 +161,21 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
         {head + "result 2 \"1\" \"1\" \"1\"\n", "replay:4: result 2 where result 1 comes next"},
         {head + "end\nframes 0.0166\n", "replay:5: nothing may follow \"end\""},
         {head + "jump 3\n", "replay:4: unknown record \"jump\""},
+        {head + std::string("j\x1b[2J\0", 6) + "\n", "replay:4: unknown record \"j\\x1B[2J\\x00\""},
+        {head + std::string(100000, 'q') + "\n", "replay:4: unknown record \"qqqq"},
+        // No recording plays longer than the longest run: 1000000 s of game time (60000000 frames).
+        {head + "frames 0.016666666666666666 1000000000\n",
+         "replay:4: the recording runs longer than 1000000 seconds of game time"},
+        {head + "frames 1 600000\ntouch 0 began 1 1\nframes 1 400001\n",
+         "replay:6: the recording runs longer than 1000000 seconds"},
+        {head + "frames 0.000001 1000000000\n", "replay:4: the recording runs longer than 60000000 frames"},
     };
     for (const Case& c : cases) {
         shell::Recording r;
         std::string error;
         EXPECT_FALSE(shell::Recording::parse(c.text, r, error)) << c.text;
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u) << "the bad text is cut short";
     }
     shell::Recording ok;
     std::string error;
@@ -167,28 +186,161 @@ TEST(Replay, ADamagedRecordingIsRefusedWithItsLine) {
         << error;
     EXPECT_EQ(ok.profile.at("A B"), "x\ny");
     ASSERT_EQ(ok.records.size(), 5u);
-    EXPECT_EQ(ok.records[0].input.id, 3);
-    EXPECT_EQ(ok.records[0].input.location, engine::Vec2(1.5f, -2));
-    EXPECT_EQ(ok.records[3].count, 30);
+    EXPECT_EQ(ok.records[0].input().id, 3);
+    EXPECT_EQ(ok.records[0].input().location, engine::Vec2(1.5f, -2));
+    EXPECT_EQ(ok.records[3].n, 30);
+    EXPECT_EQ(ok.results.at(0).result.score, "9");
     EXPECT_TRUE(ok.ended);
-    // The last second of the year 9999 and the largest count: neither fits a 32-bit long.
+    // The last second of the year 9999 (beyond a 32-bit long) and the most frames a recording may hold.
     shell::Recording far;
     ASSERT_TRUE(shell::Recording::parse(
-        "pippalo-replay 1\nheight 960\nclock 253402300799\nframes 0.02 1000000000\n", far, error))
+        "pippalo-replay 1\nheight 960\nclock 253402300799\nframes 0.016 60000000\n", far, error))
         << error;
     EXPECT_EQ(far.clock, 253402300799);
-    EXPECT_EQ(far.records.at(0).count, 1000000000);
+    EXPECT_EQ(far.records.at(0).n, 60000000);
 
     // Through the executable: exit 2 with the line, before anything runs.
     TempDir dir;
     spit(dir.file("bad.replay"), "pippalo-replay 9\n");
     Launch bad = run({"--headless", "--replay", dir.file("bad.replay")});
     EXPECT_EQ(bad.code, 2);
-    EXPECT_EQ(bad.err.rfind("replay:1: a recording of version 9", 0), 0u) << bad.err;
+    EXPECT_EQ(bad.err.rfind("replay:1: a recording of version \"9\"", 0), 0u) << bad.err;
     Launch none = run({"--headless", "--replay", dir.file("none.replay")});
     EXPECT_EQ(none.code, 2);
     Launch folder = run({"--headless", "--replay", dir.path()});
     EXPECT_EQ(folder.code, 2) << "a folder is no recording";
+    ASSERT_EQ(mkfifo(dir.file("fifo.replay").c_str(), 0600), 0);
+    Launch fifo = run({"--headless", "--replay", dir.file("fifo.replay")});
+    EXPECT_EQ(fifo.code, 2) << "a FIFO is no recording, and is not waited on";
+    spit(dir.file("long.replay"), head + "frames 0.016666666666666666 1000000000\n");
+    Launch hours = run({"--headless", "--replay", dir.file("long.replay")});
+    EXPECT_EQ(hours.code, 2);
+    EXPECT_EQ(hours.err.rfind("replay:4: the recording runs longer than", 0), 0u) << hours.err;
+}
+
+// A recording is held as runs: frames of one time step in a row, however many lines they take, are
+// one record of 16 bytes, so an accepted file takes about its own size in memory.
+TEST(Replay, FramesOfOneTimeStepInARowAreOneRun) {
+    std::string text = "pippalo-replay 1\nheight 960\nclock 1767225600\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "frames 1\n";
+    text += "frames 0.5 4\ntouch 1 began 2 3\nframes 0.5\nframes 0.5 2\nend\n";
+    shell::Recording r;
+    std::string error;
+    ASSERT_TRUE(shell::Recording::parse(text, r, error)) << error;
+    ASSERT_EQ(r.records.size(), 4u);
+    EXPECT_EQ(r.records[0].n, 5000);
+    EXPECT_EQ(r.records[0].dt, 1.0);
+    EXPECT_EQ(r.records[1].n, 4);
+    EXPECT_EQ(r.records[3].n, 3);
+    EXPECT_EQ(r.frames(), 5007);
+    EXPECT_DOUBLE_EQ(r.seconds(), 5003.5);
+    EXPECT_LE(r.records.capacity(), 8u) << "no room kept for a record a line";
+}
+
+/// TMPDIR pointed at a folder of the test's own while it lives, so that replays make their folders
+/// there.
+class TempRoot {
+  public:
+    TempRoot() {
+        const char* old = std::getenv("TMPDIR");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("TMPDIR", dir_.path().c_str(), 1);
+    }
+    ~TempRoot() {
+        if (had_)
+            setenv("TMPDIR", old_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    const TempDir& dir() const { return dir_; }
+    /// The replay folders in it.
+    std::vector<std::string> replayFolders() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind(shell::REPLAY_FOLDER_PREFIX, 0) == 0)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    TempDir dir_;
+    bool had_ = false;
+    std::string old_;
+};
+
+/// A replay folder as a replay leaves it when it is killed: its lock file and its store.
+std::string leftFolder(const TempDir& root, const std::string& name, bool withLock = true) {
+    std::string dir = root.file(std::string(shell::REPLAY_FOLDER_PREFIX) + name);
+    std::filesystem::create_directory(dir);
+    if (withLock) spit(dir + "/pippalo.lock", "12345\n");
+    spit(dir + "/prefs.sqlite", "x");
+    return dir;
+}
+
+// Folders of replays that were killed are removed by the next replay: those whose lock is free, and
+// those without a lock once they are a minute old. A folder whose lock is held belongs to a replay
+// that still plays, and a link or a file of that name is never followed or removed.
+TEST(Replay, TheNextReplayRemovesTheFoldersOfKilledReplays) {
+    TempRoot temp;
+    const TempDir& root = temp.dir();
+    leftFolder(root, "killed");
+    std::string playing = leftFolder(root, "playing");
+    int held = ::open((playing + "/pippalo.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    leftFolder(root, "fresh", false);
+    std::string old = leftFolder(root, "old", false);
+    struct timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+    TempDir elsewhere;
+    spit(elsewhere.file("keep"), "keep");
+    std::filesystem::create_directory_symlink(elsewhere.path(), root.file("pippalo-replay-link"));
+    spit(root.file("pippalo-replay-file"), "keep");
+
+    spit(root.file("empty.replay"), "pippalo-replay 1\nheight 960\nclock 1767225600\nframes 0.25 2\nend\n");
+    Launch rep = run({"--headless", "--replay", root.file("empty.replay")});
+    ::close(held);
+    ASSERT_EQ(rep.code, 0) << rep.err;
+    EXPECT_EQ(temp.replayFolders(),
+              (std::vector<std::string>{"pippalo-replay-file", "pippalo-replay-fresh", "pippalo-replay-link",
+                                        "pippalo-replay-playing"}))
+        << "the killed and the old folder are gone, and the replay removed its own";
+    EXPECT_TRUE(std::filesystem::exists(elsewhere.file("keep")));
+    EXPECT_EQ(shell::removeAbandonedReplayFolders(root.path()), 1)
+        << "the playing one, now that its lock is free";
+}
+
+// Ctrl+C (or SIGTERM) during a replay, from the first moment of the session on: the replay says it was
+// interrupted and exits non-zero, and its folder is removed.
+TEST(Replay, AnInterruptedReplaySaysSoExitsNonZeroAndLeavesNoFolder) {
+    TempRoot temp;
+    spit(temp.dir().file("ten.replay"),
+         "pippalo-replay 1\nheight 960\nclock 1767225600\nframes 0.016666666666666666 600\nend\n");
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        resetGameInit();
+        play::resetInstance();
+        shell::Options o;
+        o.headless = true;
+        o.replay = temp.dir().file("ten.replay");
+        std::ostringstream out, err;
+        {
+            shell::GameSession replay(o, out, err);
+            ASSERT_TRUE(replay.started()) << err.str();
+            ASSERT_EQ(temp.replayFolders().size(), 1u);
+            // The session's handlers are in place from its start: the signal only asks it to stop.
+            std::raise(sig);
+            EXPECT_EQ(replay.run(), 1);
+        }
+        EXPECT_NE(err.str().find(std::string("replay: interrupted (") +
+                                 (sig == SIGINT ? "SIGINT" : "SIGTERM") + ") after 0 games"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(out.str().find("as recorded"), std::string::npos) << out.str();
+        EXPECT_TRUE(temp.replayFolders().empty());
+    }
 }
 
 // A game played in the real window with real mouse events and frame times that vary, recorded, then

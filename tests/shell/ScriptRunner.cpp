@@ -134,6 +134,9 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
         {"echo first\nwait 1\nwait soon\n", "script:4: wait takes a number"},
         {"echo first\njump 3\n", "script:3: unknown command \"jump\""},
         {"echo first\nexpect colour x\n", "script:3: unknown check \"colour\""},
+        // A bad word is shown quoted, escaped and cut short.
+        {"echo first\nj\x1b[2J\x01\n", "script:3: unknown command \"j\\x1B[2J\\x01\""},
+        {"echo first\n" + std::string(5000, 'z') + "\n", "script:3: unknown command \"zzzzzzzz"},
         {"echo first\ntouch 1\n", "script:3: touch takes two numbers"},
         {"echo first\nswipe 1 2 3 4 0\n", "script:3: the seconds of a swipe"},
         {"echo first\nclock 60\n", "script:3: clock takes +SECONDS"},
@@ -156,14 +159,16 @@ TEST(ScriptRunner, AMalformedScriptExits2BeforeAnythingRuns) {
         TempDir dir;
         ShellRun r = runScript(dir, c.script);
         EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u);
         EXPECT_EQ(r.out.find("first"), std::string::npos);
     }
     TempDir dir;
     ShellRun unknownScene = runScript(dir, "echo first\nenter nowhere\necho after\n");
     EXPECT_EQ(unknownScene.code, 2);
-    EXPECT_NE(unknownScene.err.find("script:3: cannot enter nowhere: no scene named \"nowhere\" (known: "),
-              std::string::npos)
+    EXPECT_NE(
+        unknownScene.err.find("script:3: cannot enter \"nowhere\": no scene named \"nowhere\" (known: "),
+        std::string::npos)
         << unknownScene.err;
     ShellRun badArgs = runScript(dir, "enter demo 99\n");
     EXPECT_EQ(badArgs.code, 2);

@@ -7,6 +7,7 @@
 #include "src/app/data/play.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 
 using namespace engine;
@@ -58,10 +59,9 @@ class RankingRowItem : public ui::Layout, public slowListView::Item {
             medal_->loadTexture("rank_medal_" + std::to_string(place) + ".png", ui::TextureResType::Plist);
         place_->setVisible(!medal);
         place_->setString(std::to_string(place));
-        score_->setScale(1.0f);
+        // A long score shrinks as every number of the game does, evenly, so its digits keep their shape.
         score_->setString(record.value("score", std::string()));
-        float w = score_->getContentSize().width;
-        if (w > RankingView::SCORE_WIDTH) score_->setScaleX(RankingView::SCORE_WIDTH / w);
+        TextFit::fitBetween(*score_, SCORE_RIGHT - RankingView::SCORE_WIDTH, SCORE_RIGHT);
         date_->setString(record.value("date", std::string()));
         mark_->setVisible(newest);
         if (newest)

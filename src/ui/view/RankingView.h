@@ -14,7 +14,7 @@ class RankingView : public baseShowView {
   public:
     /// The atlas of the ranking's art, loaded on first use.
     static constexpr const char* ATLAS = "res/images/ranking.plist";
-    /// Width the score of a row may take; a longer score is drawn narrower.
+    /// Width the score of a row may take; a longer score is drawn smaller.
     static constexpr float SCORE_WIDTH = 200;
 
     /// One line of the ranking.

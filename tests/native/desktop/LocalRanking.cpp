@@ -101,34 +101,80 @@ TEST(LocalRanking, TheRankingSurvivesARestartOfTheStoreFile) {
               "1;4200,1767225600;9999999999,1767312000;4200,1767398400");
 }
 
-TEST(LocalRanking, AnUnreadableStoredTextIsNoEntriesWithOneWarningAndIsStartedAfresh) {
-    const char* bad[] = {
-        "2;100,5",                                           // another version
-        "1;100",                                             // no time
-        "1;100,5,6",                                         // a field too many
-        "1;abc,5",                                           // no number
-        "1;-100,5",                                          // negative
-        "1;nan,5",                                           // not finite
-        "1;100,-5",                                          // a time before 1970
-        "1;100,5;",                                          // an empty entry
-        "1;1,1;2,2;3,3;4,4;5,5;6,6;7,7;8,8;9,9;10,10;11,11", // more than ten
-        "garbage\n\x01\xff",
+// One damaged entry costs only itself: the good entries around it stay, with one warning, and the
+// next score is added to them.
+TEST(LocalRanking, ADamagedEntryIsLeftOutWithOneWarningAndTheOthersKept) {
+    const char* damaged[] = {
+        "100",        // no time
+        "100,5,6",    // a field too many
+        "abc,5",      // no number
+        "-100,5",     // negative
+        "nan,5",      // not finite
+        "100,-5",     // a time before 1970
+        "",           // an empty entry
+        "\x01\xff,3", // bytes
     };
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
+    for (const char* bad : damaged) {
+        SCOPED_TRACE(bad);
         MemoryPreferenceStore store;
-        store.setStringForKey(LocalRanking::KEY, text);
+        store.setStringForKey(LocalRanking::KEY, std::string("1;500,10;") + bad + ";700,20");
         LocalRanking r(store);
+        {
+            native_test::Warnings warnings;
+            using L = std::vector<std::pair<std::string, int64_t>>;
+            EXPECT_EQ(listed(r), (L{{"700", 20}, {"500", 10}}));
+            EXPECT_EQ(warnings.lines().size(), 1u);
+            EXPECT_EQ(warnings.count("1 damaged entry"), 1);
+        }
+        native_test::Warnings once;
+        EXPECT_EQ(r.add("300", 77), 3);
+        EXPECT_EQ(store.getStringForKey(LocalRanking::KEY), "1;500,10;700,20;300,77");
+        EXPECT_EQ(once.lines().size(), 1u);
+    }
+
+    // Nine good entries and a bad one: all nine stay.
+    std::string nine = "1";
+    for (int i = 1; i <= 9; ++i)
+        nine += ";" + std::to_string(i * 100) + "," + std::to_string(i) + (i == 5 ? ";9x9,5" : "");
+    MemoryPreferenceStore store;
+    store.setStringForKey(LocalRanking::KEY, nine);
+    LocalRanking r(store);
+    native_test::Warnings warnings;
+    EXPECT_EQ(r.add("50", 99), 10);
+    EXPECT_EQ(r.entries().size(), 10u);
+    EXPECT_EQ(r.entries().front().score, "900");
+
+    // More than ten good entries: the best ten, cut as a new score is.
+    store.setStringForKey(LocalRanking::KEY, "1;1,1;2,2;3,3;4,4;5,5;6,6;7,7;8,8;9,9;10,10;11,11;1,12");
+    EXPECT_EQ(r.entries().size(), 10u);
+    EXPECT_EQ(r.entries().back().score, "2");
+}
+
+// A text of another version, or none at all, is not overwritten unseen: the next score first moves
+// it to LOCAL_RANKING.broken (then -2, -3, never over an earlier one) and then starts a new ranking.
+TEST(LocalRanking, AnUnreadableRankingIsKeptAsideBeforeANewOneIsWritten) {
+    MemoryPreferenceStore store;
+    LocalRanking r(store);
+    const std::string key = LocalRanking::KEY;
+    const char* unreadable[] = {"2;100,5", "garbage\n\x01\xff", "3"};
+    const std::string aside[] = {key + ".broken", key + ".broken-2", key + ".broken-3"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(unreadable[i]);
+        store.setStringForKey(LocalRanking::KEY, unreadable[i]);
         {
             native_test::Warnings warnings;
             EXPECT_TRUE(r.entries().empty());
             EXPECT_EQ(warnings.lines().size(), 1u);
             EXPECT_EQ(warnings.count(LocalRanking::KEY), 1);
+            EXPECT_EQ(store.getStringForKey(aside[i]), "") << "reading moves nothing";
         }
-        native_test::Warnings quiet;
+        native_test::Warnings warnings;
         EXPECT_EQ(r.add("300", 77), 1);
         EXPECT_EQ(store.getStringForKey(LocalRanking::KEY), "1;300,77");
+        EXPECT_EQ(store.getStringForKey(aside[i]), unreadable[i]);
+        EXPECT_EQ(warnings.count(aside[i]), 1) << "the player is told where it went";
     }
+    EXPECT_EQ(store.getStringForKey(aside[0]), unreadable[0]) << "an earlier one stays";
 }
 
 TEST(LocalRanking, ATextThatIsNoScoreIsRefusedAndNothingIsStored) {

@@ -1,5 +1,5 @@
 // The desktop's ranking view at both design heights: rows best first with medals, dates and the
-// newest one marked, in both languages; a ten-digit score inside its column; the empty ranking; the
+// newest one marked, in both languages; a long score shrunk evenly inside its column; the empty ranking; the
 // close button.
 #include "src/ui/view/RankingView.h"
 
@@ -111,8 +111,8 @@ TEST_P(RankingViewTest, TheRowsShowBestFirstWithMedalsDatesAndTheNewestMarkedInE
     }
 }
 
-TEST_P(RankingViewTest, ATenDigitScoreStaysInsideItsColumn) {
-    for (const char* score : {"9999999999", "88888888888888"}) {
+TEST_P(RankingViewTest, ALongScoreShrinksEvenlyInsideItsColumn) {
+    for (const char* score : {"9999999999", "88888888888888", "1234567890123456789012345678901234567"}) {
         SCOPED_TRACE(score);
         open({{score, 1767225600, true}, {"1", 1767225600, false}}, "en");
         ASSERT_TRUE(view->list);
@@ -130,6 +130,8 @@ TEST_P(RankingViewTest, ATenDigitScoreStaysInsideItsColumn) {
         EXPECT_LE(text.top, row.top);
         EXPECT_GE(text.bottom, row.bottom);
         EXPECT_EQ(rankPart<ui::Text>(item, "label_score")->getString(), score) << "all digits shown";
+        auto label = rankPart<ui::Text>(item, "label_score");
+        EXPECT_FLOAT_EQ(label->getScaleX(), label->getScaleY()) << "shrunk evenly, as the other numbers are";
         view->close();
         app.step(10);
     }
