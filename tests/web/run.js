@@ -33,7 +33,7 @@ before(async () => {
   fs.writeFileSync(script, [
     "wait 5", "where btn_ok", "tap btn_ok", "wait 1", "where btn_install", "where btn_play", "tap btn_install",
     "wait 1", "where btn_en", "where btn_jp", "where btn_close", "tap btn_close", "wait 1", "tap btn_play", "wait 2",
-    "where btn_play", "",
+    "where btn_play", "enter mainScene", "wait 100", "where btn_ok", "",
   ].join("\n"));
   const out = execFileSync("node", ["--no-experimental-fetch", nodeGame, "--script", script, "--data-dir",
     path.join(tmp, "where")], { encoding: "utf8", env: gameEnv() });
@@ -41,12 +41,13 @@ before(async () => {
   for (const line of out.split("\n")) {
     const m = /^(btn_\w+) (-?[\d.]+) (-?[\d.]+)$/.exec(line);
     if (!m) continue;
-    // The second btn_play is the prop selection's START.
+    // The second btn_play is the prop selection's START, the second btn_ok the result's OK.
     const key = seen[m[1]] ? m[1] + "#2" : m[1];
     seen[m[1]] = true;
     where[key] = [Number(m[2]), Number(m[3])];
   }
-  assert.ok(where.btn_ok && where.btn_en && where["btn_play#2"], "the game reported its controls:\n" + out);
+  assert.ok(where.btn_ok && where.btn_en && where["btn_play#2"] && where["btn_ok#2"],
+    "the game reported its controls:\n" + out);
 });
 after(async () => {
   if (browser) await browser.close();
@@ -117,7 +118,7 @@ for (const landscape of [false, true]) {
   });
 }
 
-test("a game played with touch swipes ends with a score", async () => {
+test("a game played with touch swipes ends with a score above 0", async () => {
   const { context, page, log } = await open();
   await waitForLine(log, /JNI_TRACKERSCREEN "BeginScene"/, 20000);
   await page.waitForTimeout(1500);
@@ -146,7 +147,11 @@ test("a game played with touch swipes ends with a score", async () => {
     await page.waitForTimeout(60);
     ++n;
   }
-  const line = await waitForLine(log, /ranking: score \d+/, 240000);
+  // The score is recorded when the result is confirmed: OK is tapped until then (in the field it
+  // only touches the field).
+  const end = Date.now() + 240000;
+  while (!log.lines.some((l) => /ranking: score \d+/.test(l)) && Date.now() < end) await tap(page, "btn_ok#2");
+  const line = await waitForLine(log, /ranking: score \d+/, 1000);
   assert.ok(Number(/score (\d+)/.exec(line)[1]) > 0, line);
   assert.deepStrictEqual(log.errors, []);
   await context.close();
