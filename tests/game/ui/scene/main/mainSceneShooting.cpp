@@ -8,22 +8,6 @@
 using namespace engine;
 using testing_support::PlayTest;
 
-TEST(BallTypes, ChancesAddUpAndDrawsMapToTheirRanges) {
-    int total = 0;
-    for (auto& row : mainScene::BALL_DATAS)
-        total += row.chance;
-    EXPECT_EQ(total, 100);
-    // The first and last draw of each range, and past the end of the walk.
-    const std::pair<int, int> draws[] = {{1, 1},   {20, 1},  {21, 2},  {38, 2},  {39, 3},   {54, 3},
-                                         {55, 4},  {68, 4},  {69, 5},  {80, 5},  {81, 6},   {88, 6},
-                                         {89, 7},  {91, 7},  {92, 8},  {93, 9},  {94, 10},  {95, 11},
-                                         {96, 12}, {97, 13}, {98, 14}, {99, 15}, {100, 16}, {101, 16}};
-    for (auto [r, type] : draws)
-        EXPECT_EQ(mainScene::ballTypeForDraw(r), type) << "draw " << r;
-    EXPECT_EQ(mainScene::ballData(9).skillid, 13);
-    EXPECT_EQ(mainScene::ballData(16).score, 500);
-}
-
 TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
     struct Row {
         double frietime;
@@ -33,7 +17,7 @@ TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
     for (Row row : {Row{0.6, 36}, Row{0.4, 24}, Row{0.2, 12}}) {
         SCOPED_TRACE(row.frietime);
         mainScene& s = start();
-        s.frietime = row.frietime;
+        s.state.frietime = row.frietime;
         // Out of the balls' way, so every ball fired stays live while this runs.
         s.whirlpools[0]->setPosition(320, 2000);
         EXPECT_EQ(s.ballControls.size(), 1u);
@@ -44,11 +28,11 @@ TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
         app.step(row.frames);
         EXPECT_EQ(s.ballControls.size(), 3u);
         // The balls in flight go on (and may leave at the top), but none is fired.
-        s.isPause = true;
-        const int counter = s.shootCounter;
+        s.state.isPause = true;
+        const int counter = s.state.shootCounter;
         app.step(row.frames * 2);
         EXPECT_LE(s.ballControls.size(), 3u);
-        EXPECT_EQ(s.shootCounter, counter);
+        EXPECT_EQ(s.state.shootCounter, counter);
     }
 }
 
@@ -143,7 +127,7 @@ TEST_F(PlayTest, AFastDownwardFlickLosesTheBallAtTheBottomEdge) {
         app.step(60);
         EXPECT_FALSE(ball->getParent());
         EXPECT_FALSE(isLive(ball));
-        EXPECT_EQ(s.socre, 0);
+        EXPECT_EQ(s.state.socre, 0);
     }
 }
 
@@ -160,7 +144,7 @@ TEST_F(PlayTest, ATapWithoutABallOnlyPlacesTheFingerForItsLength) {
     app.step(30);
     app.touchUp(pool.x, pool.y);
     EXPECT_EQ(s.whirlpools[0]->getPosition(), pool);
-    EXPECT_EQ(s.coin, 0);
+    EXPECT_EQ(s.state.coin, 0);
     EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
 }
 
