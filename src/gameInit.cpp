@@ -33,7 +33,7 @@ void gameInit() {
     commandInstance() = std::make_unique<command>();
     Command = commandInstance().get();
     // Reads the preference store once and credits the energy regained while the game was closed.
-    Player = play::getInstance();
+    play::getInstance();
     // The configuration manager; the configuration base and the screen mask need no set-up.
     initConfigManager();
 }

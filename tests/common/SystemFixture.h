@@ -56,10 +56,7 @@ class SystemTest : public ::testing::Test {
         setConsoleSink({});
     }
     /// Makes the profile (reading the store as it stands now).
-    play* player() {
-        Player = play::getInstance();
-        return Player;
-    }
+    play* player() { return play::getInstance(); }
 
     Headless app;
     std::shared_ptr<native::MemoryPreferenceStore> store;
