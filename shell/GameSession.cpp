@@ -23,7 +23,7 @@
 #include "shell/Replay.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneInspector.h"
-#include "shell/SceneRegistry.h"
+#include "shell/SceneLookup.h"
 #include "shell/SystemMain.h"
 #include "shell/qa/AutoPlayer.h"
 #include "shell/qa/ScriptRunner.h"
@@ -159,7 +159,7 @@ GameSession::GameSession(const Options& options, std::ostream& out, std::ostream
         playback_ = std::make_unique<ReplayPlayback>(*replay_);
     }
     if (!o_.record.empty() && !startRecording()) return;
-    SceneRegistry::getInstance().clear();
+    SceneLookup::getInstance().clear();
     try {
         runSystemMain();
     } catch (...) {
@@ -312,7 +312,7 @@ GameSession::~GameSession() {
     d->reset();
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));
     setCallbackErrorHandler({});
-    SceneRegistry::getInstance().clear();
+    SceneLookup::getInstance().clear();
     if (window_) platform::closeVideo();
     lock_.reset();
     if (!replayDir_.empty()) {

@@ -1,13 +1,13 @@
 // The game initialisation: one step a line, in order; each step relies on the ones above it.
 #include "src/gameInit.h"
 
+#include "src/PippaloServices.h"
 #include "src/app/config/ConfigManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/command/language.h"
 #include "src/framework/WindowManager.h"
 #include "src/framework/api/NoticeCenter.h"
-#include "src/gameServices.h"
 
 #include <memory>
 

@@ -82,9 +82,8 @@ bool WindowLoop::runFrame() {
         else
             input_.handle(e, dispatcher);
     }
-    double dt = FRAME;
     Uint64 now = SDL_GetPerformanceCounter();
-    dt = stepSource_ ? stepSource_() : std::min(double(now - last_) / freq, MAX_STEP);
+    double dt = stepSource_ ? stepSource_() : std::min(double(now - last_) / freq, MAX_STEP);
     last_ = now;
     if (hooks_.recordedStep && !hooks_.recordedStep(dt)) quit_ = true;
     if (quit_) return false;

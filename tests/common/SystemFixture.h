@@ -9,12 +9,12 @@
 #include "native/Clock.h"
 #include "native/JniHelperManager.h"
 #include "native/PreferenceStore.h"
+#include "src/PippaloServices.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
-#include "src/gameServices.h"
 #include "src/main.h"
 
 #include <memory>

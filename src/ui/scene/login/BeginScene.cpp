@@ -55,8 +55,6 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
         this, [] { Player->showSaveProblem(); }, 0);
 }
 
-void BeginScene::onEnter() {}
-
 void BeginScene::onExit() {
     command::gameProxy("JNI_ROMOVERAIDVIEW", "");
     consolePrint("BeginScene onExit");

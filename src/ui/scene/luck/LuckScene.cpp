@@ -178,8 +178,6 @@ void LuckScene::showCoins() {
     if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
 
-void LuckScene::onEnter() {}
-
 void LuckScene::onExit() {
     consolePrint("LuckScene onExit");
 }

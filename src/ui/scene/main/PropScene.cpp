@@ -168,8 +168,6 @@ void PropScene::onBought() {
     showCoins();
 }
 
-void PropScene::onEnter() {}
-
 void PropScene::onExit() {
     consolePrint("PropScene onExit");
 }
