@@ -12,7 +12,9 @@
 
 namespace engine::raster {
 
+// The span helpers are this file's own; only Spans.h's entry points are seen from outside.
 namespace spans {
+namespace {
 
 using ops::Mode;
 using ops::Tint;
@@ -407,6 +409,7 @@ bool usable(float f) {
     return std::isfinite(f) && std::fabs(f) < 1e7f;
 }
 
+} // namespace
 } // namespace spans
 
 namespace {

@@ -261,7 +261,9 @@ TEST(AutoPlayer, TheFirstSecondsOfTheGameOnOneOrFourDrawingThreads) {
         EXPECT_NE(r.out.find(kProgress + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(fileHash(dir.file("tree.txt")), kTreeHash);
         const uint64_t shot = fileHash(dir.file("last.png"));
-        if (picture) EXPECT_EQ(shot, *picture) << "the last frame differs";
+        if (picture) {
+            EXPECT_EQ(shot, *picture) << "the last frame differs";
+        }
         picture = shot;
     }
 }
