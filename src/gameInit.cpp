@@ -38,10 +38,6 @@ void gameInit() {
     initConfigManager();
 }
 
-bool isGameInitDone() {
-    return done;
-}
-
 void resetGameInit() {
     done = false;
 }

@@ -15,8 +15,6 @@ class TransitionFromEdge : public TransitionScene {
   public:
     TransitionFromEdge(float duration, ScenePtr inScene, TransitionEdge from, OldSceneOnEdge old)
         : TransitionScene(duration, std::move(inScene)), from_(from), old_(old) {}
-    /// The edge the new scene comes in from.
-    TransitionEdge getEdge() const { return from_; }
     /// Whether the old scene is pushed out.
     bool pushesOldScene() const { return old_ == OldSceneOnEdge::PushedOut; }
 

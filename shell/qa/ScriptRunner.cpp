@@ -207,15 +207,6 @@ bool ScriptRunner::readFile(const std::string& path, std::string& text, std::str
     return ok;
 }
 
-int ScriptRunner::runFile(const std::string& path) {
-    std::string text, error;
-    if (!readFile(path, text, error)) {
-        err_ << error << '\n';
-        return MALFORMED;
-    }
-    return run(text);
-}
-
 int ScriptRunner::run(const std::string& text) {
     std::vector<Command> commands;
     std::string error;
