@@ -80,8 +80,12 @@ TEST(PlayState, FeverPointsFeverTimeAndItsMultiplier) {
     PlayState s;
     for (int i = 1; i < PlayState::MAX_FEVER; ++i)
         ASSERT_FALSE(s.addFeverPoints(1)) << i;
-    EXPECT_TRUE(s.addFeverPoints(3));
+    EXPECT_TRUE(s.addFeverPoints(1)) << "the 25th point";
     EXPECT_EQ(s.fever, PlayState::MAX_FEVER);
+    PlayState over;
+    over.fever = PlayState::MAX_FEVER - 1;
+    EXPECT_TRUE(over.addFeverPoints(3));
+    EXPECT_EQ(over.fever, PlayState::MAX_FEVER) << "never above 25";
     EXPECT_FLOAT_EQ(s.feverPercent(), 100);
     s.startFever();
     EXPECT_FALSE(s.addFeverPoints(1));
@@ -105,7 +109,7 @@ TEST(PlayState, FeverPointsFeverTimeAndItsMultiplier) {
 }
 
 // The shooting interval for each mix of faster shooting and fever time, and the shooting timer's
-// count at 0.6 s (six ticks: rounding keeps 0.6 x 10 from landing above 6).
+// count at 0.6 s: six ticks, also for an interval computed a hair above it.
 TEST(PlayState, ShotIntervalAndTheShootingTimer) {
     struct Row {
         bool quick, fever;
@@ -121,6 +125,7 @@ TEST(PlayState, ShotIntervalAndTheShootingTimer) {
         EXPECT_DOUBLE_EQ(s.frietime, row.fever ? 0.4 : 0.6);
     }
     PlayState s;
+    s.frietime = 0.2 * 3; // a computed interval, a hair above 0.6
     std::vector<int> due;
     for (int tick = 1; tick <= 18; ++tick)
         if (s.shootTick()) due.push_back(tick);
