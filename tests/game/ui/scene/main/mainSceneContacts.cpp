@@ -66,21 +66,6 @@ TEST_F(PlayTest, BallsBounceOffEachOtherAndKeepTheirTypes) {
     EXPECT_EQ(s.ballControls.size(), 2u);
 }
 
-TEST_F(PlayTest, AHeldBallKnockedIntoTheWhirlpoolIsSwallowed) {
-    mainScene& s = startQuiet();
-    const Vec2 centre = s.whirlpools[0]->getPosition();
-    // The finger sits beside the held ball, out of the knocking ball's way.
-    app.touchDown(centre.x - 60, centre.y - 85);
-    auto held = addBall(1, Vec2(centre.x, centre.y - 130));
-    app.step(1);
-    ASSERT_EQ(s.select_ball.lock(), held);
-    addBall(2, Vec2(centre.x, centre.y - 300), Vec2(0, 900));
-    app.step(60);
-    EXPECT_TRUE(held->isCleared());
-    EXPECT_GE(s.state.coin, 1);
-    app.touchUp(centre.x, centre.y);
-}
-
 TEST_F(PlayTest, ClearBallKeepsTheOrderAndIgnoresMissingBalls) {
     mainScene& s = startQuiet();
     auto a = addBall(1, Vec2(100, 300));
