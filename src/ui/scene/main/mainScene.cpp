@@ -1,5 +1,5 @@
-// The play scene's construction, its constant tables, the game clock, pause and continue, the end
-// of a game and the exit.
+// The play scene's construction, its field geometry, the game clock, pause and continue, the end of
+// a game and the exit.
 #include "src/ui/scene/main/mainScene.h"
 
 #include "engine/core/Director.h"

@@ -1,6 +1,6 @@
 // The play scene's props: the two prop buttons with their countdown, the dispatch of prop effects
-// (from the buttons and from special balls), the timed effect slots and the effects that are not
-// field changes.
+// (from the buttons and from special balls), the ends of timed effects and the effects on the balls.
+// The numbers the effects change, and their slots, are PlayState's.
 #include "src/ui/scene/main/mainScene.h"
 
 #include "native/SoundManager.h"

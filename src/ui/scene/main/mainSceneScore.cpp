@@ -1,5 +1,5 @@
-// The play scene's scoring: points under the score and combo multipliers, the points pop-up, the
-// combo display, fever points and the fever time with its drain bar.
+// The play scene's scoring as the player sees it: the score display, the points pop-up, the combo
+// display, the fever bar and the fever time's field, music and drain bar (PlayState counts).
 #include "src/ui/scene/main/mainScene.h"
 
 #include "engine/actions/Actions.h"
