@@ -102,14 +102,14 @@ bench: build
 bench-web: web
 	node bench/web/bench.js --dist $(WEB_BUILD)/dist
 
-# Regenerates res/ (and the framework's debug button) with the deterministic asset generator, then
+# Regenerates res/ (the framework's debug button included) with the deterministic asset generator, then
 # shows what changed; a second run changes nothing. Its own packages install on first use.
 ASSETS_BUILD ?= $(BUILD)/assets
 assets:
 	@bash tools/assetgen/install-deps.sh
 	@/usr/bin/python3 tools/assetgen/assetgen.py --root . --build $(ASSETS_BUILD)
-	@echo "Changed by this run (git status of res/, dist/icons and src/framework/debug):"
-	@git status --short -- res dist/icons src/framework/debug
+	@echo "Changed by this run (git status of res/ and dist/icons):"
+	@git status --short -- res dist/icons
 
 # Installs the game under PREFIX as a desktop game: bin/pippalo, its assets in share/pippalo, the
 # desktop entry, the icons and the AppStream metainfo. DESTDIR stages it for a package.

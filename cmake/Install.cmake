@@ -6,10 +6,9 @@ set(PIPPALO_APP_ID org.pippalo.Pippalo)
 set(PIPPALO_ICON_SIZES 16 24 32 48 64 128 256 512)
 
 install(TARGETS pippalo RUNTIME DESTINATION bin)
+# Every asset, the framework's debug button included (res/src/..., found under the name the framework
+# asks for through the "res" search path).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/res DESTINATION share/pippalo)
-# The framework's debug button is looked up by its path in the source tree.
-install(FILES ${CMAKE_SOURCE_DIR}/src/framework/debug/brenqist_debugbutton.png
-        DESTINATION share/pippalo/src/framework/debug)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${PIPPALO_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${PIPPALO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(n ${PIPPALO_ICON_SIZES})

@@ -4,6 +4,7 @@ set(PIPPALO_WARNINGS
     -Wextra               # and the useful rest
     -Wpedantic            # no compiler extensions by accident
     -Wnon-virtual-dtor    # polymorphic bases need virtual destructors
+    -Wmissing-declarations # a function with external linkage is declared in a header, or is internal
     -Wno-unused-parameter # virtual overrides and callbacks often ignore arguments
 )
 if(EMSCRIPTEN)

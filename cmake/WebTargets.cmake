@@ -16,16 +16,15 @@ target_link_options(pippalo PRIVATE ${web_common_link}
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible','_pippalo_page_paused']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/shell/web/pre.js"
-    # The assets, the framework's debug button and the fonts the desktop finds for the game, under the
-    # paths the game looks them up by.
+    # The assets (the framework's debug button among them) and the fonts the desktop finds for the
+    # game, under the paths the game looks them up by.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/pippalo/res"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/src/framework/debug/brenqist_debugbutton.png@/pippalo/src/framework/debug/brenqist_debugbutton.png"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     "SHELL:--preload-file /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf@/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")
 set_property(TARGET pippalo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/shell/web/pre.js)
 
-add_executable(pippalo_node ${CMAKE_SOURCE_DIR}/shell/main.cpp)
+add_executable(pippalo_node ${CMAKE_SOURCE_DIR}/shell/pippalo.cpp)
 target_link_libraries(pippalo_node PRIVATE shell_lib)
 set_target_properties(pippalo_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node OUTPUT_NAME pippalo
     SUFFIX .js)

@@ -1,6 +1,7 @@
 // Fuzz target for the armature reader: any bytes give a whole armature file or a reason, never a
 // crash; every track it accepts ascends and samples anywhere, inside and outside its frames.
 #include "engine/armature/ArmatureData.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,6 @@
 // Fuzz target for configuration tables: any bytes give a map or a list nested within the limit, or a
 // reason; every entry of an accepted table makes a record.
+#include "fuzz/FuzzTarget.h"
 #include "src/framework/config/BaseConfig.h"
 
 #include <cstdint>

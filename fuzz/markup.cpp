@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "fuzz/FuzzTarget.h"
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/xml/XMLDecode.h"
 

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/PanelReader.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <cmath>
 #include <cstdint>

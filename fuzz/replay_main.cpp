@@ -1,12 +1,12 @@
 // Runs a fuzz target once on every file given (folders: every file in them), for tests without libFuzzer.
+#include "fuzz/FuzzTarget.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace fs = std::filesystem;
 

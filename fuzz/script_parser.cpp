@@ -1,5 +1,6 @@
 // Fuzz target for the QA script parser: any text is either a list of commands, one per non-empty
 // line in order, or an error naming its line; never a crash.
+#include "fuzz/FuzzTarget.h"
 #include "shell/qa/ScriptRunner.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Fuzz target for the socket service's frame reader: the same frames come out however the bytes are
 // split, the reader never holds more than one frame and its header, and a malformed length ends the
 // stream. The first byte chooses the split; a small frame limit lets the fuzzer reach it.
+#include "fuzz/FuzzTarget.h"
 #include "native/desktop/FrameReader.h"
 
 #include <cstdint>

@@ -19,8 +19,6 @@ class Clock {
     void useSystemClock();
     /// Moves the clock forward (or back, for a negative amount) by whole seconds.
     void advance(int64_t seconds) { offset_ += seconds; }
-    /// True while the clock follows game time.
-    bool isFixed() const { return fixed_; }
 
   private:
     Clock() = default;

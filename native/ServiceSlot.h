@@ -44,11 +44,6 @@ template <class Service, class Null> class ServiceSlot {
         }
         // The old services go outside the lock: a destructor may reach the slot.
     }
-    /// True while a real service is installed.
-    bool isInstalled() {
-        std::lock_guard lock(mutex_);
-        return installed_ != nullptr;
-    }
 
   private:
     std::mutex mutex_;

@@ -25,7 +25,7 @@
 #include "shell/ReplayFolder.h"
 #include "shell/ResourceRoot.h"
 #include "shell/SceneInspector.h"
-#include "shell/SceneRegistry.h"
+#include "shell/SceneLookup.h"
 #include "shell/SystemMain.h"
 #include "shell/qa/AutoPlayer.h"
 #include "shell/qa/ScriptRunner.h"
@@ -205,7 +205,7 @@ void GameSession::installServices() {
 }
 
 bool GameSession::startSystem() {
-    SceneRegistry::getInstance().clear();
+    SceneLookup::getInstance().clear();
     try {
         runSystemMain();
     } catch (...) {
@@ -359,7 +359,7 @@ GameSession::~GameSession() {
     d->reset();
     d->setRenderer(createNullRenderer(Size(640, float(o_.height))));
     setCallbackErrorHandler({});
-    SceneRegistry::getInstance().clear();
+    SceneLookup::getInstance().clear();
     if (window_) platform::closeVideo();
     lock_.reset();
     if (!replayDir_.empty()) {

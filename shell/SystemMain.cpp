@@ -14,7 +14,6 @@ void runSystemMain() {
     // (tests, benchmarks): the profile is read again from this run's data folder.
     resetGameInit();
     play::resetInstance();
-    Player = nullptr;
     pippalo::main();
 }
 

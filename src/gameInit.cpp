@@ -1,13 +1,13 @@
 // The game initialisation: one step a line, in order; each step relies on the ones above it.
 #include "src/gameInit.h"
 
+#include "src/PippaloServices.h"
 #include "src/app/config/ConfigManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/command/language.h"
 #include "src/framework/WindowManager.h"
 #include "src/framework/api/NoticeCenter.h"
-#include "src/gameServices.h"
 
 #include <memory>
 
@@ -33,13 +33,9 @@ void gameInit() {
     commandInstance() = std::make_unique<command>();
     Command = commandInstance().get();
     // Reads the preference store once and credits the energy regained while the game was closed.
-    Player = play::getInstance();
+    play::getInstance();
     // The configuration manager; the configuration base and the screen mask need no set-up.
     initConfigManager();
-}
-
-bool isGameInitDone() {
-    return done;
 }
 
 void resetGameInit() {

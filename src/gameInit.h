@@ -9,7 +9,5 @@ inline constexpr int GET_POWER_TIME = 300;
 /// Sets the game's services and globals up (texts, framework services, Command, Player); the first
 /// call does the work, later ones do nothing. The design size must be final before it runs.
 void gameInit();
-/// Whether gameInit has run.
-bool isGameInitDone();
 /// Forgets that gameInit ran, so the next call sets everything up afresh (tests).
 void resetGameInit();

@@ -9,7 +9,6 @@ namespace engine {
 /// Curves that overshoot (back, elastic) move simple actions past their end and back.
 class ActionEase : public ActionInterval {
   public:
-    const std::shared_ptr<ActionInterval>& getInnerAction() const { return inner_; }
     /// The curve: progress for a fraction t of the time, 0 at 0 and 1 at 1.
     virtual float ease(float t) const = 0;
 

@@ -20,8 +20,6 @@ class Animate : public ActionInterval {
     /// Plays animation (null: an empty action that ends at once, with a warning).
     static AnimatePtr create(const AnimationPtr& animation);
     const AnimationPtr& getAnimation() const { return animation_; }
-    /// The frame shown now, counted from 0 within a loop (-1 before the first).
-    int getCurrentFrameIndex() const { return shown_; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -15,7 +15,6 @@ class FadeTo : public ActionInterval {
   public:
     /// Fades to opacity over duration seconds.
     static FadeToPtr create(float duration, uint8_t opacity);
-    uint8_t getEndOpacity() const { return end_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

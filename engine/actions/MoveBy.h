@@ -15,8 +15,6 @@ class MoveBy : public ActionInterval {
   public:
     /// Moves by delta over duration seconds.
     static MoveByPtr create(float duration, Vec2 delta);
-    /// The offset moved over the whole action.
-    Vec2 getDelta() const { return delta_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

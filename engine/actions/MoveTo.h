@@ -14,7 +14,6 @@ class MoveTo : public ActionInterval {
   public:
     /// Moves to position over duration seconds.
     static MoveToPtr create(float duration, Vec2 position);
-    Vec2 getEndPosition() const { return end_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -14,8 +14,6 @@ class Repeat : public ActionInterval {
   public:
     /// Repeats action times times (0 or less: ends at once without running it).
     static RepeatPtr create(const FiniteTimeActionPtr& action, int times);
-    const FiniteTimeActionPtr& getInnerAction() const { return inner_; }
-    int getTimes() const { return times_; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

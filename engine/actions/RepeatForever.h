@@ -14,7 +14,6 @@ class RepeatForever : public Action {
   public:
     /// Repeats action until stopped (with no action it ends at once, with a warning).
     static RepeatForeverPtr create(const FiniteTimeActionPtr& action);
-    const FiniteTimeActionPtr& getInnerAction() const { return inner_; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

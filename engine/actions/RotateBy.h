@@ -13,7 +13,6 @@ class RotateBy : public ActionInterval {
   public:
     /// Turns by degrees over duration seconds.
     static RotateByPtr create(float duration, float degrees);
-    float getAngle() const { return delta_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

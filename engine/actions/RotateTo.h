@@ -14,7 +14,6 @@ class RotateTo : public ActionInterval {
   public:
     /// Turns to degrees over duration seconds.
     static RotateToPtr create(float duration, float degrees);
-    float getEndAngle() const { return end_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -1,7 +1,7 @@
 // Runs actions one after another, with no time lost between them.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionGroup.h"
 
 #include <concepts>
 #include <vector>
@@ -14,7 +14,7 @@ using SequencePtr = std::shared_ptr<Sequence>;
 /// Runs its actions in order. The time a step overran is handed to the next one, so a sequence
 /// lasts exactly the sum of its durations; instant actions run in the same frame as the end of what
 /// comes before them.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
   public:
     /// A sequence of the given actions (null entries are left out with a warning).
     static SequencePtr create(std::vector<FiniteTimeActionPtr> actions);
@@ -23,20 +23,18 @@ class Sequence : public ActionInterval {
     requires(std::convertible_to<A, FiniteTimeActionPtr>&&...) static SequencePtr create(A... actions) {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::move(actions))...});
     }
-    const std::vector<FiniteTimeActionPtr>& getActions() const { return actions_; }
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    /// Driven by an ease: moves forward to that point of the sequence (it never runs backwards).
-    void update(float t) override;
-    void stop() override;
-    std::shared_ptr<Action> clone() const override;
+
+  protected:
+    void stopMembers() override;
+    std::shared_ptr<ActionGroup> makeLike(std::vector<FiniteTimeActionPtr> actions) const override {
+        return create(std::move(actions));
+    }
 
   private:
-    std::vector<FiniteTimeActionPtr> actions_;
     size_t current_ = 0;
-    bool running_ = false;
-    uint64_t run_ = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,6 @@ class TintTo : public ActionInterval {
     static TintToPtr create(float duration, uint8_t r, uint8_t g, uint8_t b) {
         return create(duration, Color3B(r, g, b));
     }
-    Color3B getEndColor() const { return end_; }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -84,7 +84,6 @@ void Director::runQueued() {
 
 void Director::mainLoop(double dt, bool draw) {
     ++frames_;
-    lastDt_ = dt;
     runQueued();
     if (!paused_) {
         scheduler_.update(dt);

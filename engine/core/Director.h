@@ -70,7 +70,6 @@ class Director {
     uint64_t getTotalFrames() const { return frames_; }
     /// Seconds of game time so far.
     double getTotalTime() const { return scheduler_.getTime(); }
-    double getDeltaTime() const { return lastDt_; }
 
     /// Runs fn on the game thread at the start of the next frame; callable from any thread.
     void post(std::function<void()> fn);
@@ -113,7 +112,6 @@ class Director {
     std::string failure_;
     uint64_t frames_ = 0;
     uint64_t drawCounter_ = 0;
-    double lastDt_ = 0;
     Color4B clear_{0, 0, 0, 255};
 };
 

@@ -273,22 +273,21 @@ void SdlRenderer::drawTriangles(const std::vector<Vertex>& designVertices, Textu
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
-    Rect c = clips_.empty() ? r : clips_.back().intersection(r);
-    clips_.push_back(c);
+    clips_.push(r);
     applyClip();
 }
 
 void SdlRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    clips_.pop();
     applyClip();
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (!clips_.current()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    Rect c = clips_.back();
+    Rect c = *clips_.current();
     if (!target_) c.origin = c.origin + screenShift_;
     const float H = targetHeight();
     int x0 = int(std::floor(c.getMinX())), x1 = int(std::ceil(c.getMaxX()));
@@ -309,10 +308,7 @@ TexturePtr SdlRenderer::createRenderTexture(int w, int h) {
 
 Texture* SdlRenderer::setRenderTarget(Texture* target) {
     Texture* prev = target_;
-    // A render texture starts unclipped; the screen gets its clips back afterwards.
-    if (!prev && target) screenClips_ = std::move(clips_);
-    if (target || prev) clips_.clear();
-    if (prev && !target) clips_ = std::move(screenClips_);
+    if (target || prev) clips_.switchTarget(prev != nullptr, target != nullptr);
     SDL_SetRenderTarget(renderer_, target ? target->getSdlTexture() : nullptr);
     target_ = target;
     applyClip();

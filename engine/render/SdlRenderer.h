@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/platform/Letterbox.h"
+#include "engine/render/ClipStack.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowRenderer.h"
 
@@ -53,8 +54,7 @@ class SdlRenderer : public Renderer {
 
     Size design_;
     SDL_Renderer* renderer_ = nullptr;
-    std::vector<Rect> clips_;
-    std::vector<Rect> screenClips_; ///< the screen's clips while a render texture is the target
+    ClipStack clips_;
     std::vector<Vertex> scratch_;
     std::vector<SDL_Vertex> sdlVertices_;
     std::vector<Vertex> shiftedVertices_;

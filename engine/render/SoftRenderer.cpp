@@ -132,7 +132,6 @@ void SoftRenderer::beginFrame(Color4B clearColor) {
     screenDrawnThisFrame_ = false;
     drawCalls_ = 0;
     clips_.clear();
-    screenClips_.clear();
     applyClip();
     clear(clearColor);
 }
@@ -412,21 +411,21 @@ void SoftRenderer::flushChanges() {
 }
 
 void SoftRenderer::pushClip(const Rect& r) {
-    clips_.push_back(clips_.empty() ? r : clips_.back().intersection(r));
+    clips_.push(r);
     applyClip();
 }
 
 void SoftRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    clips_.pop();
     applyClip();
 }
 
 void SoftRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (!clips_.current()) {
         clip_ = targetBounds();
         return;
     }
-    const Rect& c = clips_.back();
+    const Rect& c = *clips_.current();
     const float H = targetHeight(), k = unit();
     auto px = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
     clip_ = raster::IRect{px(std::floor(c.getMinX() * k)), px(std::floor(H - c.getMaxY() * k)),
@@ -450,10 +449,7 @@ Texture* SoftRenderer::setRenderTarget(Texture* target) {
     if (img == targetImage_ || (!img && !prev)) return prev;
     settleClear();
     flush();
-    // A render texture starts unclipped; the screen gets its clips back afterwards.
-    if (!prev && img) screenClips_ = std::move(clips_);
-    clips_.clear();
-    if (prev && !img) clips_ = std::move(screenClips_);
+    clips_.switchTarget(prev != nullptr, img != nullptr);
     target_ = img ? target : nullptr;
     targetImage_ = img ? img : screen_;
     applyClip();

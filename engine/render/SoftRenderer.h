@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/render/BandWorkers.h"
+#include "engine/render/ClipStack.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TexelOutline.h"
@@ -118,9 +119,8 @@ class SoftRenderer : public Renderer {
     std::shared_ptr<raster::Image> screen_;
     std::shared_ptr<raster::Image> targetImage_;
     Texture* target_ = nullptr;
-    std::vector<Rect> clips_;
-    std::vector<Rect> screenClips_; ///< the screen's clips while a render texture is the target
-    raster::IRect clip_;            ///< the current clip in target pixels
+    ClipStack clips_;
+    raster::IRect clip_; ///< the current clip in target pixels
     bool clearPending_ = false;
     raster::Pixel clearColor_ = 0;
     std::vector<Op> ops_;

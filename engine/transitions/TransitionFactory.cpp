@@ -6,12 +6,11 @@
 #include "engine/transitions/TransitionFade.h"
 #include "engine/transitions/TransitionFadeTiles.h"
 #include "engine/transitions/TransitionFlip.h"
+#include "engine/transitions/TransitionFromEdge.h"
 #include "engine/transitions/TransitionJumpZoom.h"
-#include "engine/transitions/TransitionMoveIn.h"
 #include "engine/transitions/TransitionPageTurn.h"
 #include "engine/transitions/TransitionRotoZoom.h"
 #include "engine/transitions/TransitionShrinkGrow.h"
-#include "engine/transitions/TransitionSlideIn.h"
 #include "engine/transitions/TransitionSplit.h"
 #include "engine/transitions/TransitionTurnOffTiles.h"
 

@@ -15,7 +15,6 @@ class TransitionFadeTiles : public TransitionScene {
 
     TransitionFadeTiles(float duration, ScenePtr inScene, Wave wave)
         : TransitionScene(duration, std::move(inScene)), wave_(wave) {}
-    Wave getWave() const { return wave_; }
 
   protected:
     void compose(Renderer& r, float p) override;

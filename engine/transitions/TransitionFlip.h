@@ -15,9 +15,6 @@ class TransitionFlip : public TransitionScene {
     TransitionFlip(float duration, ScenePtr inScene, Axis axis, TransitionOrientation orientation, bool zoom)
         : TransitionScene(duration, std::move(inScene)), axis_(axis), orientation_(orientation), zoom_(zoom) {
     }
-    Axis getAxis() const { return axis_; }
-    TransitionOrientation getOrientation() const { return orientation_; }
-    bool isZoom() const { return zoom_; }
 
   protected:
     void compose(Renderer& r, float p) override;

@@ -18,7 +18,6 @@ class TransitionPageTurn : public TransitionScene {
     TransitionPageTurn(float duration, ScenePtr inScene, bool backwards)
         : TransitionScene(duration, std::move(inScene)), backwards_(backwards) {}
     std::string className() const override { return CLASS_NAME; }
-    bool isBackwards() const { return backwards_; }
 
   protected:
     void compose(Renderer& r, float p) override;

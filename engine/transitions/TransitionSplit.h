@@ -14,8 +14,6 @@ class TransitionSplit : public TransitionScene {
 
     TransitionSplit(float duration, ScenePtr inScene, bool columns)
         : TransitionScene(duration, std::move(inScene)), columns_(columns) {}
-    /// True for columns (sliding up and down), false for rows (sliding left and right).
-    bool isColumns() const { return columns_; }
 
   protected:
     void compose(Renderer& r, float p) override;

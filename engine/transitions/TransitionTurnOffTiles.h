@@ -28,7 +28,6 @@ class TransitionTurnOffTiles : public TransitionScene {
 
     /// Chooses the order in which tiles turn off.
     void setSeed(uint64_t seed);
-    uint64_t getSeed() const { return seed_; }
     /// The tile indices (row by row from the bottom left) in the order they turn off, for a grid of
     /// `count` tiles.
     std::vector<int> turnOffOrder(int count) const;

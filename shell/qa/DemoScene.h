@@ -27,9 +27,6 @@ class DemoScene : public engine::Scene {
     /// Registers "demo" in display's scene registry.
     static void registerScene();
 
-    int getCount() const { return count_; }
-    bool isLampOn() const { return lampOn_; }
-    int getColorIndex() const { return colorIndex_; }
     void update(float dt) override;
 
   private:

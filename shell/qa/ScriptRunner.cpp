@@ -7,7 +7,7 @@
 #include "native/PreferenceStore.h"
 #include "shell/QuotedWords.h"
 #include "shell/SceneInspector.h"
-#include "shell/SceneRegistry.h"
+#include "shell/SceneLookup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -209,15 +209,6 @@ bool ScriptRunner::readFile(const std::string& path, std::string& text, std::str
     return ok;
 }
 
-int ScriptRunner::runFile(const std::string& path) {
-    std::string text, error;
-    if (!readFile(path, text, error)) {
-        err_ << error << '\n';
-        return MALFORMED;
-    }
-    return run(text);
-}
-
 int ScriptRunner::run(const std::string& text) {
     std::vector<Command> commands;
     std::string error;
@@ -298,7 +289,7 @@ int ScriptRunner::execute(const Command& c) {
     } else if (v == "enter") {
         std::string error;
         std::vector<std::string> args(c.args.begin() + 1, c.args.end());
-        if (!SceneRegistry::getInstance().enter(c.args[0], args, error)) {
+        if (!SceneLookup::getInstance().enter(c.args[0], args, error)) {
             err_ << "script:" << c.line << ": cannot enter " << engine::shownText(c.args[0]) << ": " << error
                  << '\n';
             return MALFORMED;
@@ -309,7 +300,7 @@ int ScriptRunner::execute(const Command& c) {
         const std::string& what = c.args[0];
         const std::string& name = c.args[1];
         if (what == "scene") {
-            std::string got = SceneRegistry::getInstance().nameOf(d->getRunningScene());
+            std::string got = SceneLookup::getInstance().nameOf(d->getRunningScene());
             if (got != name) return fail(c, "expected scene " + quote(name) + " got " + quote(got));
         } else if (what == "text") {
             engine::Node* n = findPreferVisible(scene, name);

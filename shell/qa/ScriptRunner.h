@@ -26,8 +26,6 @@ class ScriptRunner {
     /// The largest script file read, in bytes.
     static constexpr long MAX_SCRIPT_BYTES = 1L << 20;
 
-    /// Runs a script file (MALFORMED when it cannot be read).
-    int runFile(const std::string& path);
     /// Reads a script file: a regular file of at most MAX_SCRIPT_BYTES, never waiting on a FIFO or a
     /// device. False with a message naming the file otherwise.
     static bool readFile(const std::string& path, std::string& text, std::string& error);

@@ -234,7 +234,7 @@ ActionPtr command::getAnimateByKey(const std::string& key, bool isForever, bool 
 }
 
 void command::alertShow(const std::string& file) {
-    std::string lang = Player ? Player->language() : "jp";
+    std::string lang = Player->language();
     auto img = ui::ImageView::create("res/images/language/" + lang + "/" + file, ui::TextureResType::Local);
     img->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
     if (auto* scene = Director::getInstance()->getRunningScene()) scene->addChild(img);

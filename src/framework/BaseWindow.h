@@ -36,9 +36,6 @@ class BaseWindow : public Class<"BaseWindow", Native<engine::ui::Layout>>,
     void executEnter();
     /// Pops the window off the stack and fades it out under the screen mask.
     void executQuit();
-
-    /// Whether what lies below stays visible while this window is on top.
-    bool isUpvisible() const { return upvisible; }
     /// The window's own dimming mask.
     engine::ui::LayoutPtr __mask;
 

@@ -63,7 +63,6 @@ class Timer {
     bool isRunning() const { return __timehandler != 0; }
     /// The listener of event, or null.
     const Listener* getTimer(const std::string& event) const;
-    double getInterval() const { return __interval; }
 
   private:
     void tick(double tm);

@@ -34,10 +34,6 @@ void WindowManager::registerWindow(const std::string& key, WindowFactory factory
     factories()[key] = std::move(factory);
 }
 
-bool WindowManager::isWindowRegistered(const std::string& key) {
-    return factories().count(key) > 0;
-}
-
 void WindowManager::showWindow(const std::string& windowpath, const std::vector<Value>& args) {
     mlog("<BaseWindow>: show window name is :" + windowpath);
     prune(list());

@@ -25,8 +25,6 @@ class WindowManager {
 
     /// Registers a window class under its identifier.
     static void registerWindow(const std::string& key, WindowFactory factory);
-    /// True when a class is registered under key.
-    static bool isWindowRegistered(const std::string& key);
 
     /// Opens the window of windowpath, or brings the open one to the top and refreshes it.
     static void showWindow(const std::string& windowpath, const std::vector<Value>& args = {});

@@ -247,6 +247,9 @@ TEST_F(AssetsTest, ImagesDecodeAtTheirSizes) {
         wants.push_back({f, 550, 74});
     for (auto& f : numbered("res/images/bmpfont/font_combo_text_", 1, 6, ".png", true))
         wants.push_back({f, 0, 0});
+    // Looked up as the game looks them up: the debug button lives under res/ by the name the
+    // framework asks for.
+    FileUtils::getInstance().setSearchPaths({"src", "res"});
     auto& textures = Director::getInstance()->getTextureCache();
     for (auto& want : wants) {
         std::string error;

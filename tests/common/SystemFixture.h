@@ -9,12 +9,12 @@
 #include "native/Clock.h"
 #include "native/JniHelperManager.h"
 #include "native/PreferenceStore.h"
+#include "src/PippaloServices.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
 #include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
-#include "src/gameServices.h"
 #include "src/main.h"
 
 #include <memory>
@@ -56,10 +56,7 @@ class SystemTest : public ::testing::Test {
         setConsoleSink({});
     }
     /// Makes the profile (reading the store as it stands now).
-    play* player() {
-        Player = play::getInstance();
-        return Player;
-    }
+    play* player() { return play::getInstance(); }
 
     Headless app;
     std::shared_ptr<native::MemoryPreferenceStore> store;

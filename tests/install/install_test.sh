@@ -17,7 +17,7 @@ p=$tmp/prefix
 cmake --install "$build" --prefix "$p" >/dev/null
 
 for f in bin/pippalo share/pippalo/res/images/app_icon.png \
-  share/pippalo/src/framework/debug/brenqist_debugbutton.png \
+  share/pippalo/res/src/framework/debug/brenqist_debugbutton.png \
   share/applications/$app.desktop share/metainfo/$app.metainfo.xml; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done

@@ -113,7 +113,7 @@ TEST_P(NumbersFit, PlayScoreAndTheResult) {
     app.step();
     auto* s = dynamic_cast<mainScene*>(display::getRunningScene());
     ASSERT_TRUE(s);
-    s->socre = 9999999899.0;
+    s->state.socre = 9999999899.0;
     s->addScore(1); // 100 points more
     expectFits(*s->jsonLayout, "label_score", LONGEST_SCORE, "img_scoreplate", "img_scorecap");
     // The largest pop-up: a fever ball under both score props in fever time on a long combo.

@@ -75,14 +75,14 @@ TEST_F(PlayGame, FlickedBallsScoreAndTheGameEndsWithTheResult) {
         EXPECT_TRUE(ball->isCleared()) << "flick " << i << " missed the whirlpool";
     }
     EXPECT_GE(flicked, 4);
-    EXPECT_GT(s.socre, 0);
-    EXPECT_EQ(s.text_score->getString(), numberToText(std::round(s.socre)));
+    EXPECT_GT(s.state.socre, 0);
+    EXPECT_EQ(s.text_score->getString(), numberToText(std::round(s.state.socre)));
 
     // Play the clock out: the result shows what the game earned, and the coins are the player's.
     app.stepSeconds(61);
     ASSERT_TRUE(s.resultWindow);
     EXPECT_EQ(s.text_time->getString(), "0");
-    EXPECT_LE(s.resultWindow->score, s.socre);
+    EXPECT_LE(s.resultWindow->score, s.state.socre);
     EXPECT_EQ(Player->coin(), coinsBefore + s.resultWindow->coin);
     auto shown =
         std::dynamic_pointer_cast<ui::Text>(s.resultWindow->basepanel->findDescendantByName("label_score"));
@@ -97,8 +97,8 @@ TEST_F(PlayGame, FlickedBallsScoreAndTheGameEndsWithTheResult) {
 TEST_F(PlayGame, GivingUpFromThePauseCreditsNothing) {
     mainScene& s = enter();
     const int coinsBefore = Player->coin();
-    s.coin = 5;
-    s.socre = 900;
+    s.state.coin = 5;
+    s.state.socre = 900;
     app.stepSeconds(2);
     auto pause = s.jsonLayout->getWidgetByName("btn_Pause");
     Vec2 p = pause->convertToWorldSpaceAR(Vec2());

@@ -132,17 +132,17 @@ TEST_P(EveryWindowSize, ClicksLandOnTheDrawnControls) {
     ASSERT_TRUE(w.waitFor("btn_Pause"));
     ASSERT_TRUE(w.click("btn_Pause"));
     ASSERT_TRUE(w.waitFor("btn_retire")) << "the pause button opens the pause view";
-    EXPECT_TRUE(game()->isPause);
+    EXPECT_TRUE(game()->state.isPause);
     ASSERT_TRUE(w.click("btn_seoff"));
     EXPECT_FALSE(native::SoundManager::getInstance()->getEffectState());
     ASSERT_TRUE(w.click("btn_seon"));
     EXPECT_TRUE(native::SoundManager::getInstance()->getEffectState());
     ASSERT_TRUE(w.click("btn_close"));
     ASSERT_TRUE(w.until([&] { return !w.visible("btn_retire"); }));
-    EXPECT_FALSE(game()->isPause) << "the pause view's close button resumes";
+    EXPECT_FALSE(game()->state.isPause) << "the pause view's close button resumes";
 
     // The end of the game, two clock seconds on: OK on the result goes back to the prop selection.
-    game()->time = 2;
+    game()->state.time = 2;
     ASSERT_TRUE(w.waitFor("btn_tw")) << "the result";
     ASSERT_TRUE(w.click("btn_ok"));
     ASSERT_TRUE(w.until([] { return props() != nullptr; }));
@@ -387,10 +387,10 @@ TEST(Window, EscapeTapsTheScreensOwnBackControl) {
     startGame(w);
     w.key(SDLK_ESCAPE);
     ASSERT_TRUE(w.waitFor("btn_retire")) << "Escape in a game pauses it";
-    EXPECT_TRUE(game()->isPause);
+    EXPECT_TRUE(game()->state.isPause);
     w.key(SDLK_ESCAPE);
     ASSERT_TRUE(w.until([&] { return !w.visible("btn_retire"); }, 60));
-    EXPECT_FALSE(game()->isPause) << "Escape in the pause view resumes";
+    EXPECT_FALSE(game()->state.isPause) << "Escape in the pause view resumes";
 }
 
 TEST(Window, LosingFocusLiftsTheFingerAndPausesUntilItComesBack) {
@@ -423,7 +423,7 @@ TEST(Window, LosingFocusLiftsTheFingerAndPausesUntilItComesBack) {
     w.frames(1);
     EXPECT_FALSE(d->isPaused());
     EXPECT_FALSE(sound->isPaused());
-    EXPECT_FALSE(s->isPause) << "the game runs on as before";
+    EXPECT_FALSE(s->state.isPause) << "the game runs on as before";
 
     // A game the player paused stays paused when the focus comes back.
     ASSERT_TRUE(w.click("btn_Pause"));
@@ -432,7 +432,7 @@ TEST(Window, LosingFocusLiftsTheFingerAndPausesUntilItComesBack) {
     w.frames(1);
     w.windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     w.frames(1);
-    EXPECT_TRUE(game()->isPause);
+    EXPECT_TRUE(game()->state.isPause);
     EXPECT_TRUE(w.visible("btn_retire"));
 }
 

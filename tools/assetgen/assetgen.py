@@ -247,7 +247,8 @@ def images(out):
         out.png("res/images/bmpfont/font_combo_text_%02d.png" % i, textart.combo_word(i))
     out.png("res/images/bmpfont/font_bmg_01.png", textart.small_digits())
     out.png("res/images/bmpfont/font_fh_add_01.png", textart.plus_sign())
-    out.png("src/framework/debug/brenqist_debugbutton.png", ui.debug_button())
+    # Looked up as "src/framework/debug/...": the "res" search path finds it here, with the other assets.
+    out.png("res/src/framework/debug/brenqist_debugbutton.png", ui.debug_button())
 
 
 def sounds(out):

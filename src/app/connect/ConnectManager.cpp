@@ -19,7 +19,7 @@ void defaultHandler(int code) {
         mlog("<ConnectManager> notice " + std::to_string(code), DEBUG_WARN);
         return;
     }
-    bool english = Player && Player->language() == "en";
+    bool english = Player->language() == "en";
     AlterInfo info;
     info.info =
         english

@@ -42,7 +42,8 @@ void write(const char* key, double v) {
     std::string problem = store().saveProblem();
     if (problem == shownProblem()) return;
     shownProblem() = problem;
-    if (!problem.empty() && Player) display::showMsg(saveProblemText(Player->language()));
+    // Not while the profile is being made: the title tells of a problem the store had from the start.
+    if (!problem.empty() && instance()) display::showMsg(saveProblemText(instance()->language()));
 }
 
 /// A stored number; a text that is not a finite number reads as the fallback, with a warning.
@@ -63,7 +64,10 @@ play* play::getInstance() {
 
 void play::resetInstance() {
     instance().reset();
-    if (Player) Player = nullptr;
+}
+
+PlayerAccess::operator bool() const {
+    return bool(instance());
 }
 
 play::play() {

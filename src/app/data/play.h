@@ -66,5 +66,13 @@ class play {
     bool isNewPlayer_ = false;
 };
 
-/// The global profile, set by the game initialisation.
-inline play* Player = nullptr;
+/// The one way to the profile: `Player->coin()`. The game initialisation makes the profile; code that
+/// runs before it (a tool, a test) gets the same instance, made on first use.
+struct PlayerAccess {
+    play* operator->() const { return play::getInstance(); }
+    play& operator*() const { return *play::getInstance(); }
+    /// Whether the profile has been made.
+    explicit operator bool() const;
+};
+/// The global profile.
+inline constexpr PlayerAccess Player{};

@@ -122,11 +122,8 @@ class IEventListener {
     void removeAllEvent();
 
     bool isActive() const { return activity_; }
-    int getPriority() const { return priority_; }
     /// The listener's number (0 before its first registration).
     int getListenerId() const { return listenerid_; }
-    /// The events it is registered for.
-    const std::set<EventId>& getEvents() const { return events_; }
     /// True when registered for event.
     bool listensTo(const EventId& event) const { return events_.count(event) > 0; }
     /// Token that expires with the listener.

@@ -64,7 +64,6 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     StyleRecord getStyleByKey(const std::string& key) const;
     /// Which point of the text block the position marks; re-places the block at once.
     void setAnchorPoint(engine::Vec2 point) override;
-    engine::Vec2 getTextAnchorPoint() const { return _anchorPoint; }
     /// Receives the touches of links; a missing listener is ignored.
     void addLinkEventListener(LinkListener listener);
     /// Layouts run since the label was made (for tests of the coalescing).

@@ -19,8 +19,6 @@ class ListLoadingItem : public engine::ui::Layout {
 
     /// A hint of the given width (2 by default: a list's gravity centres it).
     static ListLoadingItemPtr create(float width = 2);
-    /// The arrow, turned to point down the list.
-    engine::Sprite* getArrow() const { return arrow_.get(); }
     /// The "release to load" text.
     engine::ui::Text* getText() const { return text_.get(); }
 

@@ -58,8 +58,6 @@ class slowListView : public engine::ui::ListView {
     /// Puts the hint at the end of the list and calls onLoad when the list is pulled past its end and
     /// released; once until the next setData brings new records. A null hint takes it away.
     void setLoadingItem(const ListLoadingItemPtr& hint, std::function<void()> onLoad);
-    /// The hint at the end, or null.
-    const ListLoadingItemPtr& getLoadingItem() const { return loadingItem_; }
 
     /// The records still to be shown.
     Value waitingdatas = Value::array();

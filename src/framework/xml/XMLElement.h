@@ -39,9 +39,6 @@ class XMLElement {
     /// The tag with its angle brackets, for an element shown as text.
     std::string text;
 
-    /// The id the next element will get.
-    static long long nextId() { return counter_ + 1; }
-
   private:
     static inline long long counter_ = 0;
 };

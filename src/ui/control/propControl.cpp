@@ -27,13 +27,10 @@ propControlPtr propControl::create(const std::string& sid) {
     if (sid.empty()) return tile;
 
     tile->addProp(sid);
-    if (Player) {
-        auto& props = Player->props();
-        auto it = props.find(sid);
-        if (it != props.end()) {
-            tile->data = it->second;
-            tile->count = it->second.count;
-        }
+    auto& props = Player->props();
+    if (auto it = props.find(sid); it != props.end()) {
+        tile->data = it->second;
+        tile->count = it->second.count;
     }
     auto badge = display::newSpriteWithSpriteFrameName(BADGE_IMAGE);
     badge->setPosition(BADGE_POSITION);

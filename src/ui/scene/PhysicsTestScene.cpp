@@ -45,8 +45,6 @@ PhysicsTestScene::PhysicsTestScene() : PhysicsSceneExtend("PhysicsTestScene") {
     addContactListener(contactListener_);
 }
 
-void PhysicsTestScene::onEnter() {}
-
 void PhysicsTestScene::onExit() {
     consolePrint("PhysicsTestScene onExit");
 }

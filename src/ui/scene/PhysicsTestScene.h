@@ -11,8 +11,6 @@ class PhysicsTestScene : public PhysicsSceneExtend {
   public:
     /// Builds the floor and the two boxes in a weightless world and listens for their contacts.
     PhysicsTestScene();
-    /// Nothing to start: the world runs with the scene.
-    void onEnter() override;
     /// Says so on the console.
     void onExit() override;
 

@@ -25,7 +25,7 @@ constexpr Color4B RANK_DATE{0x7a, 0x4a, 0x3a, 255};
 constexpr const char* RANK_DIGITS_FONT = "DejaVu Sans:bold";
 
 bool rankingEnglish() {
-    return Player && Player->language() == "en";
+    return Player->language() == "en";
 }
 
 ui::TextPtr rankText(const std::string& name, float size, Color4B colour, Vec2 pos, Vec2 anchor) {

@@ -29,7 +29,7 @@ class RankingView : public baseShowView {
 
     /// Loads "Ranking_Panel", picks the title and texts for the player's language and fills the list.
     void init() override;
-    /// Nothing to tidy: the close button closes the view.
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     const char* className() const override { return "RankingView"; }
 

@@ -13,7 +13,7 @@ void buyPowerView::init() {
     if (!panel) return;
     Node* root = panel.get();
     if (auto title = UILayerExtend::getChildAs<ui::ImageView>(root, "img_title")) {
-        std::string lang = Player ? Player->language() : "jp";
+        std::string lang = Player->language();
         title->loadTexture("res/images/language/" + lang + "/la_font_05.png", ui::TextureResType::Local);
     }
     std::weak_ptr<buyPowerView> self = weakSelf<buyPowerView>();
@@ -28,7 +28,7 @@ void buyPowerView::init() {
 void buyPowerView::onExit() {}
 
 bool buyPowerView::buy() {
-    if (sold_ || !Player || Player->coin() < PRICE) return false;
+    if (sold_ || Player->coin() < PRICE) return false;
     sold_ = true;
     Player->addcoin(-PRICE);
     Player->fullPower();

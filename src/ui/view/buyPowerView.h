@@ -15,7 +15,7 @@ class buyPowerView : public baseShowView, public EventProtocol {
 
     /// Loads "buyPower_Panel" with the title of the current language and wires its buttons.
     void init() override;
-    /// Nothing to tidy: the opener refreshes on "EVENT_BUY".
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     /// The class name, as the framework's class mechanism reports it.
     const char* className() const override { return "buyPowerView"; }

@@ -67,7 +67,7 @@ void optionView::init() {
     }
     for (const LanguageButton& l : LANGUAGE_BUTTONS) {
         onTouchEnded(root, l.button, [self, language = std::string(l.language)] {
-            if (Player) Player->setlanguage(language);
+            Player->setlanguage(language);
             auto view = self.lock();
             if (!view) return;
             view->dispatchEvent(Event{EVENT_UPDATE, {}});
@@ -90,7 +90,7 @@ void optionView::refreshSound() {
 
 void optionView::refreshLanguage() {
     if (!basepanel) return;
-    bool jp = !Player || Player->language() == "jp";
+    bool jp = Player->language() == "jp";
     showFrames(basepanel.get(), LANGUAGE_BUTTONS[0].button, LANGUAGE_BUTTONS[1].button,
                jp ? LANGUAGE_JP : LANGUAGE_OTHER);
 }

@@ -15,7 +15,7 @@ class optionView : public baseShowView, public EventProtocol {
 
     /// Loads "Option_Panel", wires its buttons and shows the current states.
     void init() override;
-    /// Nothing to tidy.
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     /// The class name, as the framework's class mechanism reports it.
     const char* className() const override { return "optionView"; }

@@ -14,7 +14,7 @@ class pauseView : public baseShowView, public EventProtocol {
 
     /// Loads "Pause_Panel" and wires its buttons.
     void init() override;
-    /// Nothing to tidy: the play scene resumes on "EVENT_CONTINUE".
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     /// The class name, as the framework's class mechanism reports it.
     const char* className() const override { return "pauseView"; }

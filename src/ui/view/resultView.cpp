@@ -16,11 +16,6 @@ using namespace engine;
 namespace {
 constexpr const char* RESULT_MUSIC = "res/sound/result.mp3";
 
-// The profile of the run (the same instance before the game initialisation has published it).
-play* profile() {
-    return Player ? Player : play::getInstance();
-}
-
 /// Shows the number in the label, shrunk to fit its plate or row, beside the row's caption or icon.
 void showNumber(Node* root, const std::string& name, double value, const std::string& frame,
                 const std::string& neighbour = "") {
@@ -49,7 +44,7 @@ void resultView::init() {
         onTouchEnded(root, "btn_ok", [self] {
             auto view = self.lock();
             if (!view) return;
-            profile()->setHeightScore(view->score);
+            Player->setHeightScore(view->score);
             display::enterScene(scenes::PROP_SCENE);
         });
         showNumber(root, "label_score", score, "img_scoreplate");
@@ -58,13 +53,13 @@ void resultView::init() {
         onTouchEnded(root, "btn_tw", [self] {
             auto view = self.lock();
             if (!view) return;
-            native::Cashier::getInstance()->screenshot(shareText(view->score, profile()->language()));
+            native::Cashier::getInstance()->screenshot(shareText(view->score, Player->language()));
         });
     }
     // The coins belong to the player as soon as the game is over, panel or not, and only once.
     if (!credited_) {
         credited_ = true;
-        profile()->addcoin(coin);
+        Player->addcoin(coin);
     }
 }
 

@@ -13,7 +13,7 @@ class resultView : public baseShowView {
 
     /// Plays the result music, loads "Result_Panel", shows the numbers and credits the coins.
     void init() override;
-    /// Nothing to tidy: the view leaves only with the play scene.
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     /// The class name, as the framework's class mechanism reports it.
     const char* className() const override { return "resultView"; }

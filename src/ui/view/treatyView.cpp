@@ -15,7 +15,7 @@ void treatyView::init() {
 
     onTouchEnded(root, "btn_lookgy", [] { native::NoticeToolkit::getInstance()->openUrl(links::TERMS); });
     onTouchEnded(root, "btn_ok", [self] {
-        if (Player) Player->setisNewPlayer();
+        Player->setisNewPlayer();
         if (auto view = self.lock()) view->close();
     });
 }

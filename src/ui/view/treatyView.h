@@ -11,7 +11,7 @@ class treatyView : public baseShowView {
 
     /// Loads "treatyPanel" and wires the full-terms and agree buttons.
     void init() override;
-    /// Nothing to tidy.
+    /// Empty on purpose: the base's version writes a console line that no game view writes.
     void onExit() override;
     /// The class name, as the framework's class mechanism reports it.
     const char* className() const override { return "treatyView"; }

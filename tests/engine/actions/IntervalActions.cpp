@@ -118,6 +118,16 @@ TEST_F(ActionsTest, PropertyActionsFollowTheirPathAndEndExactlyOnTheirValue) {
          position,
          {10, 0},
          {10, 10}},
+        // A group's end under an ease: the members of different lengths all end on the last frame.
+        {"eased spawn",
+         [](Node&) {},
+         [] {
+             return EaseSineInOut::create(
+                 Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.3f, Vec2(0, 10))));
+         },
+         position,
+         {5, 8.33f},
+         {10, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,7 +19,7 @@ using namespace engine::raster;
 namespace raster_digest_test {
 
 /// FNV-1a over the pixels, with the size, so that any changed pixel changes it.
-uint64_t digestOf(const Image& img) {
+static uint64_t digestOf(const Image& img) {
     uint64_t h = 0xcbf29ce484222325ull;
     auto mix = [&h](uint32_t word) {
         for (int k = 0; k < 4; ++k) {
@@ -33,7 +33,7 @@ uint64_t digestOf(const Image& img) {
     return h;
 }
 
-std::string hex(uint64_t v) {
+static std::string hex(uint64_t v) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
     return text;
@@ -46,7 +46,7 @@ struct Sequence {
 };
 
 /// Premultiplied texels of every alpha (a quarter of them clear), none repeating along a row.
-Image noise(int w, int h, uint32_t seed, bool opaque) {
+static Image noise(int w, int h, uint32_t seed, bool opaque) {
     Image img(w, h, 0);
     Sequence s{seed};
     for (Pixel& p : img.pixels) {
@@ -68,8 +68,8 @@ constexpr Turn kUpright{1, 0}, kTurned17{0.95630476f, 0.29237170f}, kTurned90{0,
 
 /// The corners of `frame` drawn at (x, y), `scale` times its size, turned about its top left corner;
 /// u runs backwards when mirrored. The corners take one colour each from `tints`.
-void drawTurned(Image& dst, const IRect& clip, const Image& tex, const IRect& frame, float x, float y,
-                float scale, Turn turn, bool mirrored, const Pixel* tints, Blend blend) {
+static void drawTurned(Image& dst, const IRect& clip, const Image& tex, const IRect& frame, float x, float y,
+                       float scale, Turn turn, bool mirrored, const Pixel* tints, Blend blend) {
     const float w = float(frame.x1 - frame.x0) * scale, h = float(frame.y1 - frame.y0) * scale;
     const float c = turn.c, s = turn.s;
     float u0 = float(frame.x0), u1 = float(frame.x1);
@@ -87,7 +87,7 @@ const Blend kBlends[] = {Blend::Over, Blend::Add, Blend::Copy};
 const Pixel kTints[] = {0xFFFFFFFFu, 0xB4B4B4B4u, 0xFF80C0FFu, 0x90406080u};
 
 /// Fills and row copies: every blend and kind of tint, mirrored either way, clipped.
-Image fillsAndCopies() {
+static Image fillsAndCopies() {
     const Image atlas = noise(64, 40, 12345, false);
     Image dst(256, 192, 0xFF203040u);
     const IRect all{0, 0, dst.width, dst.height}, clip{3, 5, 250, 187};
@@ -107,7 +107,7 @@ Image fillsAndCopies() {
 
 /// Textured polygons: nearest and filtered texels, upright, turned and mirrored, clamped at the
 /// texels' edges, in every blend and kind of tint, an opaque texture, and one cut by an outline.
-Image texturedPolygons() {
+static Image texturedPolygons() {
     const Image atlas = noise(64, 40, 12345, false);
     const Image opaqueTex = noise(24, 24, 777, true);
     Image dst(512, 384, 0xFF203040u);
@@ -140,7 +140,7 @@ Image texturedPolygons() {
 }
 
 /// Untextured polygons: one colour over five corners, and a shaded triangle in each blend.
-Image colouredPolygons() {
+static Image colouredPolygons() {
     Image dst(256, 192, 0xFF203040u);
     const IRect all{0, 0, dst.width, dst.height}, clip{3, 5, 250, 187};
     const Corner pentagon[5] = {{60, 100}, {110, 95}, {125, 140}, {85, 170}, {50, 150}};
@@ -159,7 +159,7 @@ Image colouredPolygons() {
 }
 
 /// A decoded picture of every alpha, in the layout SDL_image gives an RGBA or an RGB file.
-engine::TexturePtr decoded(Uint32 format, int w, int h) {
+static engine::TexturePtr decoded(Uint32 format, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BYTESPERPIXEL(format) * 8, format);
     if (!s) return nullptr;
     Sequence seq{4242};

@@ -39,24 +39,24 @@ struct Art {
     TexturePtr tile = quadrantTexture(64, 48), otherTile = Texture::solid(64, 48, kMagenta);
 };
 
-AffineTransform placed(float x, float y, float degrees = 0, float scale = 1) {
+static AffineTransform placed(float x, float y, float degrees = 0, float scale = 1) {
     return AffineTransform::translation(x, y) * AffineTransform::rotationCW(degrees) *
            AffineTransform::scaling(scale, scale);
 }
 
-void sprite(Renderer& r, Texture& t, const AffineTransform& m, Color4B tint = kWhite,
-            BlendMode blend = BlendMode::Alpha) {
+static void sprite(Renderer& r, Texture& t, const AffineTransform& m, Color4B tint = kWhite,
+                   BlendMode blend = BlendMode::Alpha) {
     const Size size = t.getContentSize();
     r.drawTexture(t, Rect(0, 0, size.width, size.height), false, size, m, tint, blend, false, false);
 }
 
 /// Frames 41 to 48 show the same picture.
-int still(int frame) {
+static int still(int frame) {
     return frame >= 41 && frame <= 48 ? 41 : frame;
 }
 
 /// Frame f of the animation.
-void drawFrame(Screen& r, const Art& art, int frame) {
+static void drawFrame(Screen& r, const Art& art, int frame) {
     const int f = still(frame);
     const float t = float(f);
     // Every seventh frame the render texture is drawn into between frames.

@@ -22,7 +22,7 @@ using testing_support::HeadlessTest;
 namespace soft_renderer_test {
 
 /// What SDL documents for its blend modes, on straight colours.
-Color4B reference(Color4B dst, Color4B src, raster::Blend blend) {
+static Color4B reference(Color4B dst, Color4B src, raster::Blend blend) {
     auto mix = [&](int d, int s) {
         if (blend == raster::Blend::Copy) return s;
         if (blend == raster::Blend::Add) return std::min(255, d + s * src.a / 255);
@@ -37,7 +37,7 @@ Color4B reference(Color4B dst, Color4B src, raster::Blend blend) {
 
 /// A scene that takes every drawing path: opaque and translucent copies, turned, scaled, mirrored,
 /// tinted and additive sprites, shapes, a translucent layer and clipped content.
-ScenePtr busyScene() {
+static ScenePtr busyScene() {
     auto scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(30, 40, 60, 255)));
     auto paper = quadrantTexture(64, 48);
@@ -76,7 +76,7 @@ ScenePtr busyScene() {
     return scene;
 }
 
-PixelImage render(testing_support::Headless& app, std::unique_ptr<Renderer> renderer) {
+static PixelImage render(testing_support::Headless& app, std::unique_ptr<Renderer> renderer) {
     app.director().setRenderer(std::move(renderer));
     app.show(busyScene());
     app.step();

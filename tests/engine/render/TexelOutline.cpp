@@ -14,7 +14,7 @@ using namespace engine::raster;
 namespace texel_outline_test {
 
 /// A w x h image, clear but for a soft disc in the frame at (fx, fy) of size fw x fh.
-Image disc(int w, int h, int fx, int fy, int fw, int fh) {
+static Image disc(int w, int h, int fx, int fy, int fw, int fh) {
     Image img(w, h, 0);
     const float cx = fx + fw / 2.f, cy = fy + fh / 2.f, r = std::min(fw, fh) / 2.f - 1;
     for (int y = fy; y < fy + fh; ++y)
@@ -27,7 +27,7 @@ Image disc(int w, int h, int fx, int fy, int fw, int fh) {
 }
 
 /// Whether (u, v) lies inside the convex outline (either winding).
-bool inside(const TexelOutline& o, float u, float v) {
+static bool inside(const TexelOutline& o, float u, float v) {
     int sign = 0;
     for (int k = 0; k < o.count; ++k) {
         const int n = (k + 1) % o.count;

@@ -16,7 +16,7 @@ using namespace engine::raster;
 namespace wide_loops_test {
 
 /// Texels of every alpha and colour, premultiplied, none repeating along a row.
-Image noise(int w, int h) {
+static Image noise(int w, int h) {
     Image img(w, h, 0);
     uint32_t seed = 12345;
     for (Pixel& p : img.pixels) {
@@ -29,8 +29,8 @@ Image noise(int w, int h) {
 }
 
 /// A frame of `tex` drawn upright at (x, y), `scaleX` by `scaleY` (negative: mirrored).
-void drawScaled(Image& dst, const Image& tex, const IRect& frame, float x, float y, float scaleX,
-                float scaleY, Pixel tint, Blend blend) {
+static void drawScaled(Image& dst, const Image& tex, const IRect& frame, float x, float y, float scaleX,
+                       float scaleY, Pixel tint, Blend blend) {
     const float w = float(frame.x1 - frame.x0) * std::abs(scaleX),
                 h = float(frame.y1 - frame.y0) * std::abs(scaleY);
     float u0 = float(frame.x0), u1 = float(frame.x1), v0 = float(frame.y0), v1 = float(frame.y1);
@@ -57,11 +57,11 @@ template <class Draw> std::array<Image, 2> drawnAtEveryLevel(int w, int h, Draw 
 }
 
 /// Whether the eight-wide loops run here, so that the four-wide ones are not compared with themselves.
-bool wideLoopsRun() {
+static bool wideLoopsRun() {
     return availableWideLoops() >= WideLoops::Avx2;
 }
 
-int differing(const Image& a, const Image& b) {
+static int differing(const Image& a, const Image& b) {
     int n = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i)
         n += a.pixels[i] != b.pixels[i];

@@ -3,7 +3,7 @@
 #include "engine/transitions/TransitionCrossFade.h"
 #include "engine/transitions/TransitionFactory.h"
 #include "engine/transitions/TransitionFade.h"
-#include "engine/transitions/TransitionMoveIn.h"
+#include "engine/transitions/TransitionFromEdge.h"
 #include "engine/transitions/TransitionTurnOffTiles.h"
 
 #include "common/Headless.h"

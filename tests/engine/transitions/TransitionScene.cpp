@@ -4,7 +4,7 @@
 #include "engine/transitions/TransitionCrossFade.h"
 #include "engine/transitions/TransitionFactory.h"
 #include "engine/transitions/TransitionFade.h"
-#include "engine/transitions/TransitionMoveIn.h"
+#include "engine/transitions/TransitionFromEdge.h"
 
 #include "common/Headless.h"
 

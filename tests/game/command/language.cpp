@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -29,32 +34,41 @@ class LanguageTest : public ::testing::Test {
     bool savedTag_ = false;
 };
 
-TEST_F(LanguageTest, HoldsExactlyTheTableIds) {
-    std::set<int> expected = {1, 2, 800, 801, 100001};
-    auto range = [&](int from, int to) {
-        for (int i = from; i <= to; ++i)
-            expected.insert(i);
+// Every text that a shipped panel or the code asks for by id ("##<id>" in a panel or a literal, or
+// a literal id handed to loadLanguage) is in the table; the texts are never empty and carry at
+// most three placeholders.
+TEST_F(LanguageTest, EveryIdThatAPanelOrTheCodeAsksForIsInTheTable) {
+    namespace fs = std::filesystem;
+    const fs::path root = PIPPALO_SOURCE_DIR;
+    const std::regex panelRef("##([0-9]+)"), codeRef("\"##([0-9]+)|loadLanguage\\(([0-9]+)");
+    std::map<int, std::string> asked; // id -> where it was first seen
+    auto scan = [&](const fs::path& file, const std::regex& ref) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), ref), end; m != end; ++m) {
+            const std::string id = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+            asked.emplace(std::stoi(id), fs::relative(file, root).string());
+        }
     };
-    range(100, 103);
-    range(500, 533);
-    range(991, 999);
-    range(1000, 1047);
-    range(1049, 1062);
-    range(2000, 2032);
-    range(10022, 10034);
-    ASSERT_EQ(expected.size(), 160u);
+    for (const auto& e : fs::recursive_directory_iterator(root / "res"))
+        if (e.path().extension() == ".json") scan(e.path(), panelRef);
+    for (const char* dir : {"src", "shell"})
+        for (const auto& e : fs::recursive_directory_iterator(root / dir))
+            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") scan(e.path(), codeRef);
+    // The alert's default title and buttons: if the scan found none, it looked in the wrong place.
+    ASSERT_TRUE(asked.count(100) && asked.count(101)) << "the scan found " << asked.size() << " ids";
+    // The payment time-out notice has no entry on purpose: it shows the failure text with its id.
+    const std::set<int> knownMissing = {2368};
+    for (const auto& [id, where] : asked)
+        EXPECT_EQ(table->texts.count(id), knownMissing.count(id) ? 0u : 1u)
+            << "##" << id << " (" << where << ")" << (knownMissing.count(id) ? " is in" : " is not in")
+            << " the text table";
 
-    std::set<int> actual;
     for (auto& [id, text] : table->texts) {
-        actual.insert(id);
         EXPECT_FALSE(text.empty()) << id;
-        // No text carries more than three placeholders.
         for (char n = '4'; n <= '9'; ++n)
             EXPECT_EQ(text.find(std::string("#") + n), std::string::npos) << id;
     }
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(table->texts.count(2368), 0u);
-    EXPECT_EQ(table->texts.lower_bound(50000), table->texts.lower_bound(60000)); // no server prompts
 }
 
 TEST_F(LanguageTest, TextsTheSystemUses) {

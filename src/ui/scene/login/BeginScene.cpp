@@ -38,7 +38,7 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
         option->show();
         option->addEventListener(optionView::EVENT_UPDATE, [this](const Event&) { refreshLanguage(); });
     });
-    if (Player && Player->isNewPlayer()) {
+    if (Player->isNewPlayer()) {
         NodeExtend::performWithDelay(
             this,
             [this] {
@@ -52,14 +52,8 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
     native::SoundManager::getInstance()->playMusic(MUSIC, true);
     // Each time the title comes up while progress cannot be saved, the player is told.
     NodeExtend::performWithDelay(
-        this,
-        [] {
-            if (Player) Player->showSaveProblem();
-        },
-        0);
+        this, [] { Player->showSaveProblem(); }, 0);
 }
-
-void BeginScene::onEnter() {}
 
 void BeginScene::onExit() {
     command::gameProxy("JNI_ROMOVERAIDVIEW", "");
@@ -70,7 +64,7 @@ void BeginScene::refreshLanguage() {
     if (!jsonLayout) return;
     auto logo = UILayerExtend::getChildAs<ui::ImageView>(jsonLayout.get(), "Image_1");
     if (!logo) return;
-    bool en = Player && Player->language() == "en";
+    bool en = Player->language() == "en";
     logo->loadTexture(en ? LOGO_EN : LOGO_OTHER, ui::TextureResType::Plist);
 }
 

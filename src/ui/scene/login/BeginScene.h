@@ -26,8 +26,6 @@ class BeginScene : public PhysicsSceneExtend {
     /// A new title scene.
     static engine::ScenePtr create() { return std::make_shared<BeginScene>(); }
 
-    /// Nothing happens on entering: the constructor did it all.
-    void onEnter() override;
     /// Removes the native advertising view.
     void onExit() override;
     /// Shows the title logo of the player's language.

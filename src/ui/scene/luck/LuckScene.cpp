@@ -103,7 +103,7 @@ void LuckScene::build() {
 }
 
 void LuckScene::startSpin() {
-    if (spin_action || !img_luck || !Player) return;
+    if (spin_action || !img_luck) return;
     if (Player->coin() < NEED_COIN) {
         command::alertShow(NO_COINS_MESSAGE);
         return;
@@ -140,7 +140,7 @@ void LuckScene::stopSpin() {
         btn_start_->setTouchEnabled(true);
     }
     lastPrize_ = prizeAt(img_luck->getRotation());
-    if (Player) Player->addProp(std::to_string(lastPrize_), 1);
+    Player->addProp(std::to_string(lastPrize_), 1);
     if (wheel) wheel->land();
 }
 
@@ -163,22 +163,20 @@ void LuckScene::buy(int pack) {
     native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [](int result) {
         consolePrint("result--------------------------------------------" + std::to_string(result));
         if (result == native::Cashier::PAY_UNAVAILABLE) {
-            bool jp = !Player || Player->language() == "jp";
+            bool jp = Player->language() == "jp";
             display::showMsg(jp ? STORE_UNAVAILABLE_JP : STORE_UNAVAILABLE_EN);
             return;
         }
         if (result <= 0) return;
-        if (result <= int(PACK_COINS.size()) && Player) Player->addcoin(PACK_COINS[size_t(result - 1)]);
+        if (result <= int(PACK_COINS.size())) Player->addcoin(PACK_COINS[size_t(result - 1)]);
     });
 }
 
 void LuckScene::showCoins() {
     if (!label_coin_) return;
-    label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    label_coin_->setString(numberToText(Player->coin()));
     if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
-
-void LuckScene::onEnter() {}
 
 void LuckScene::onExit() {
     consolePrint("LuckScene onExit");

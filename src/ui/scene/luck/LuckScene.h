@@ -49,8 +49,6 @@ class LuckScene : public PhysicsSceneExtend, public IEventListener {
     void buy(int pack);
     /// The prop of the segment a rotation stands on.
     static int prizeAt(double rotation);
-    /// Nothing to do: everything is built and running by then.
-    void onEnter() override;
     /// Says so on the console.
     void onExit() override;
 

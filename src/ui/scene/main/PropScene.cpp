@@ -63,7 +63,7 @@ void PropScene::build() {
     const float H = UI_VSIZE.h;
 
     if (auto score = UILayerExtend::getChildAs<ui::Text>(root, "label_score")) {
-        score->setString(numberToText(Player ? Player->getheightScore() : 0));
+        score->setString(numberToText(Player->getheightScore()));
         TextFit::fitInNamedFrame(*score, *root, "img_bestplate", "img_bestcap");
     }
 
@@ -113,14 +113,14 @@ void PropScene::build() {
 }
 
 void PropScene::updatePower() {
-    double power = Player ? Player->power() : 0;
+    double power = Player->power();
     for (size_t k = 0; k < powerControls.size(); ++k)
         powerControls[k]->loadTexture(double(k + 1) <= power ? POWER_FULL : POWER_EMPTY,
                                       ui::TextureResType::Plist);
 }
 
 void PropScene::updateLastTime() {
-    if (!Player || Player->power() >= MAX_POWER) {
+    if (Player->power() >= MAX_POWER) {
         if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
         return;
     }
@@ -132,7 +132,6 @@ void PropScene::updateLastTime() {
 }
 
 void PropScene::tickPower() {
-    if (!Player) return;
     double now = double(native::Clock::getInstance().now());
     Player->settleFuturePowertime(now);
     double elapsed = now - Player->powertime();
@@ -158,7 +157,7 @@ void PropScene::stopCountdown() {
 
 void PropScene::showCoins() {
     if (!label_coin_) return;
-    label_coin_->setString(numberToText(Player ? Player->coin() : 0));
+    label_coin_->setString(numberToText(Player->coin()));
     if (jsonLayout) TextFit::fitInNamedFrame(*label_coin_, *jsonLayout, "img_coinplate", "img_coin");
 }
 
@@ -168,8 +167,6 @@ void PropScene::onBought() {
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
     showCoins();
 }
-
-void PropScene::onEnter() {}
 
 void PropScene::onExit() {
     consolePrint("PropScene onExit");
@@ -199,7 +196,7 @@ void PropScene::unpick(propControl& slot) {
 }
 
 void PropScene::play() {
-    if (starting_ || !Player) return;
+    if (starting_) return;
     // Without energy the press does nothing; the refill is the "+" button's.
     if (Player->power() <= 0) return;
     if (!display::isSceneRegistered(MAIN_SCENE)) {

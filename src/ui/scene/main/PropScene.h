@@ -36,8 +36,6 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     /// Credits the energy regained since the refill time and shows the time to the next unit,
     /// ticking every second while the energy is below its maximum.
     void updateLastTime();
-    /// Nothing to do: everything is built and running by then.
-    void onEnter() override;
     /// Says so on the console.
     void onExit() override;
 

@@ -1,5 +1,5 @@
-// The play scene's construction, its constant tables, the game clock, pause and continue, the end
-// of a game and the exit.
+// The play scene's construction, its field geometry, the game clock, pause and continue, the end of
+// a game and the exit.
 #include "src/ui/scene/main/mainScene.h"
 
 #include "engine/core/Director.h"
@@ -36,30 +36,6 @@ std::optional<int> propIdOf(const std::optional<std::string>& text) {
     return int(*n);
 }
 } // namespace
-
-const std::array<BallData, 16> mainScene::BALL_DATAS = {{
-    {100, 20, 0},
-    {200, 18, 0},
-    {300, 16, 0},
-    {500, 14, 0},
-    {1000, 12, 0},
-    {2000, 8, 0},
-    {3000, 3, 0},
-    {5000, 1, 0},
-    {10000, 1, 13},
-    {5000, 1, 10},
-    {3000, 1, 11},
-    {300, 1, 9},
-    {200, 1, 1},
-    {1000, 1, 7},
-    {2000, 1, 3},
-    {500, 1, 12},
-}};
-
-const BallData& mainScene::ballData(int type) {
-    if (type < 1 || type > int(BALL_DATAS.size())) type = 1;
-    return BALL_DATAS[size_t(type - 1)];
-}
 
 std::array<WallPoint, 3> mainScene::WALL_POINTS() {
     const float h = UI_VSIZE.h;
@@ -127,7 +103,7 @@ void mainScene::build() {
     feverBar = UILayerExtend::getChildAs<ui::LoadingBar>(root, "bar_fever");
     if (feverBar) feverBar->setPercent(0);
     text_time = UILayerExtend::getChildAs<ui::Text>(root, "label_time");
-    if (text_time) text_time->setString(std::to_string(time));
+    if (text_time) text_time->setString(std::to_string(state.time));
     text_score = UILayerExtend::getChildAs<ui::Text>(root, "label_score");
     if (text_score) text_score->setString("0");
 
@@ -200,8 +176,6 @@ void mainScene::addCannons() {
     }
 }
 
-void mainScene::onEnter() {}
-
 void mainScene::onExit() {
     removeTime();
     native::SoundManager::getInstance()->playMusic(BACKGROUND_MUSIC, true);
@@ -209,7 +183,7 @@ void mainScene::onExit() {
 
 void mainScene::startTime() {
     removeTime();
-    skillTimes.fill(0);
+    state.skillTimes.fill(0);
     std::weak_ptr<mainScene> self = weakSelf();
     auto& scheduler = Director::getInstance()->getScheduler();
     PauseResume_pauseEntry = scheduler.schedule(
@@ -226,17 +200,13 @@ void mainScene::removeTime() {
 }
 
 void mainScene::clockTick() {
-    if (isPause) return;
-    if (++comboTime == COMBO_TIME) {
-        combocount = 0;
-        comboTime = 0;
-        comboScoreTime = 1;
-    }
-    if (runFeverTime > 0) {
-        if (--runFeverTime == 0) ferverTimeEnd();
+    if (state.isPause) return;
+    state.tickCombo();
+    if (state.inFever()) {
+        if (state.tickFever()) ferverTimeEnd();
         return;
     }
-    --time;
+    const int time = --state.time;
     if (text_time) text_time->setString(std::to_string(std::max(time, 0)));
     if (balloon.image) {
         if (time <= RED_CLOCK_SECONDS && !balloon.isred) {
@@ -249,22 +219,20 @@ void mainScene::clockTick() {
     }
     propTime();
     if (time <= 0) endGame();
-    for (int slot = 1; slot <= int(skillTimes.size()); ++slot) {
-        int& left = skillTimes[size_t(slot - 1)];
-        if (left > 0 && --left == 0) removeSkill(slot);
-    }
+    for (int slot : state.tickSkillSlots())
+        removeSkill(slot);
 }
 
 void mainScene::endGame() {
     removeTime();
-    resultWindow = std::make_shared<resultView>(socre, maxcombo, coin);
+    resultWindow = std::make_shared<resultView>(state.socre, state.maxcombo, state.coin);
     resultWindow->show();
-    isPause = true;
+    state.isPause = true;
 }
 
 void mainScene::pauseGame() {
     if (pauseWindow) return; // one pause view at a time
-    isPause = true;
+    state.isPause = true;
     pause();
     pauseField();
     pauseWindow = std::make_shared<pauseView>();
@@ -276,7 +244,7 @@ void mainScene::pauseGame() {
 }
 
 void mainScene::continueGame() {
-    isPause = false;
+    state.isPause = false;
     resume();
     resumeField();
     // The view is released after its own callback has returned.

@@ -17,6 +17,7 @@
 #include "src/ui/control/fingerControl.h"
 #include "src/ui/control/wallControl.h"
 #include "src/ui/control/whirlpoolControl.h"
+#include "src/ui/scene/main/PlayState.h"
 
 #include <array>
 #include <cstdint>
@@ -27,14 +28,6 @@
 
 class pauseView;
 class resultView;
-
-/// One ball type: its points before multipliers, its weight out of 100 when a ball is fired, and
-/// the prop effect that clearing it triggers (0: none).
-struct BallData {
-    int score;
-    int chance;
-    int skillid;
-};
 
 /// One wall place: where the wall appears, where it slides to, and its turn in degrees.
 struct WallPoint {
@@ -55,19 +48,14 @@ class mainScene;
 using mainScenePtr = std::shared_ptr<mainScene>;
 
 /// The play scene, a physics scene named "mainScene". Build it with create(); it owns every object
-/// it places in the panel, and its game clock runs on the global scheduler, gated by `isPause`.
+/// it places in the panel and the game's numbers (`state`), and its game clock runs on the global
+/// scheduler, gated by `state.isPause`.
 class mainScene : public PhysicsSceneExtend {
   public:
-    /// Clock ticks after which an unrefreshed combo is dropped.
-    static constexpr int COMBO_TIME = 5;
-    /// Running time of a timed prop effect, in clock ticks.
-    static constexpr int PORP_TIME = 10;
-    /// Length of a fever time, in clock ticks.
-    static constexpr int FEVER_TIME = 10;
-    /// Fever points that start a fever time.
-    static constexpr int MAX_FEVER = 25;
-    /// Seconds of one game on the clock.
-    static constexpr int GAME_TIME = 60;
+    /// The scene's constants of the game's rules (PlayState has their meaning).
+    static constexpr int COMBO_TIME = PlayState::COMBO_TIME, PORP_TIME = PlayState::PORP_TIME,
+                         FEVER_TIME = PlayState::FEVER_TIME, MAX_FEVER = PlayState::MAX_FEVER,
+                         GAME_TIME = PlayState::GAME_TIME;
     /// Physics categories of the finger and of the edges (balls and whirlpools: constantCommand.h).
     static constexpr uint32_t FINGER_TYPE = 0x02, EDGE_TYPE = 0x04;
     /// Width of the play field.
@@ -81,15 +69,10 @@ class mainScene : public PhysicsSceneExtend {
     /// The flick multiplies the swipe by these per axis and caps its upward part.
     static constexpr float FLICK_X = 2, FLICK_Y = 7, FLICK_MAX_UP = 1000;
 
-    /// The ball types 1 to 16, type n at index n - 1; the chances add up to 100.
-    static const std::array<BallData, 16> BALL_DATAS;
-    /// The row of a ball type (1 to 16; anything else gives type 1's row).
-    static const BallData& ballData(int type);
+    /// The ball types 1 to 16 (PlayState::BALL_DATAS).
+    static constexpr const std::array<BallData, 16>& BALL_DATAS = PlayState::BALL_DATAS;
     /// The three wall places at the current design height: left, right, top.
     static std::array<WallPoint, 3> WALL_POINTS();
-    /// The ball type that a draw r of 1 to 100 gives: the first whose running total of chances
-    /// reaches r, or 16 when none does.
-    static int ballTypeForDraw(int r);
 
     /// Builds the scene for the two prop slots (ids "1" to "12", or empty / none).
     static mainScenePtr create(const std::optional<std::string>& prop1 = std::nullopt,
@@ -102,8 +85,6 @@ class mainScene : public PhysicsSceneExtend {
     ~mainScene() override;
 
     // --- life cycle ---
-    /// Does nothing: everything starts when the scene is built.
-    void onEnter() override;
     /// Stops the game clock and brings back the background music.
     void onExit() override;
     /// Starts (or restarts) the game clock and makes the 12 effect slots anew, all 0.
@@ -127,6 +108,8 @@ class mainScene : public PhysicsSceneExtend {
     int getBallType();
     /// Flicks a held ball by the last touch's swipe.
     void ballJump(const ballControlPtr& ball);
+    /// A ball ran into the finger: it stops and is held.
+    void catchBall(const ballControlPtr& ball);
     /// One tick of the shooting timer (0.1 second).
     void shootTick();
 
@@ -169,15 +152,6 @@ class mainScene : public PhysicsSceneExtend {
     /// Ends a fever time (the clock calls it when `runFeverTime` reaches 0), keeping what a running
     /// effect slot still needs.
     void ferverTimeEnd();
-    /// The combo multiplier of a combo count: 1 + 0.1 per started ten clears.
-    static double comboMultiplier(int combocount);
-    /// The display set (1 to 6) of a combo count: one more per fifty clears, at most 6.
-    static int comboFontSet(int combocount);
-    /// Seconds between shots for the running effects: 0.6, 0.4 with faster shooting or in fever
-    /// time, 0.2 with both.
-    double shotInterval() const;
-    /// The factor by which a fever time raises the score multiplier.
-    static constexpr double FEVER_SCORE_TIMES = 2;
 
     // --- props ---
     /// One prop button: the widget of the panel and what it shows while it serves.
@@ -204,13 +178,13 @@ class mainScene : public PhysicsSceneExtend {
     /// One step of both prop buttons' countdowns (the clock calls it outside fever time).
     void propTime();
     /// Faster shooting on: 0.4 s between shots, 0.2 s in fever time.
-    void quickenShoot();
+    void quickenShoot() { state.quickenShoot(); }
     /// Faster shooting off: 0.6 s between shots.
-    void quickenShootEnd();
+    void quickenShootEnd() { state.quickenShootEnd(); }
     /// Multiplies the score multiplier by times, and by 2 more in fever time.
-    void socreAddTimes(double times);
+    void socreAddTimes(double times) { state.socreAddTimes(times); }
     /// Ends the score props: the multiplier goes back to 1.
-    void socreAddTimesEnd();
+    void socreAddTimesEnd() { state.socreAddTimesEnd(); }
     /// Raises every live ball below type 8 by one type.
     void upLevelBall();
     /// Gives every live ball the most common type (the highest among equally common ones).
@@ -222,6 +196,8 @@ class mainScene : public PhysicsSceneExtend {
     engine::ui::LoadingBarPtr feverShowBar;
 
     // --- the state record ---
+    /// The game's numbers and the rules that change only them.
+    PlayState state;
     /// The play panel; parent of every object of the field.
     engine::ui::LayoutPtr jsonLayout;
     /// The clock picture.
@@ -234,44 +210,14 @@ class mainScene : public PhysicsSceneExtend {
     engine::ui::TextPtr text_time;
     /// The lower cannon halves, cannon i at index i - 1: the ones that fire.
     std::array<cannonControlPtr, 4> cannonTable;
-    /// Clock seconds left.
-    int time = GAME_TIME;
-    /// Points of this game.
-    double socre = 0;
-    /// Fever points, 0 to MAX_FEVER.
-    int fever = 0;
-    /// True while paused and after the end; stops the scene's timers.
-    bool isPause = false;
     /// Fever display.
     engine::ui::LoadingBarPtr feverBar;
     /// The walls by row of WALL_POINTS (row n at index n - 1); empty slots hold null.
     std::array<wallControlPtr, 3> wallControls;
-    /// Highest combo of this game.
-    int maxcombo = 0;
-    /// Clears in the running combo.
-    int combocount = 0;
-    /// Combo multiplier.
-    double comboScoreTime = 1;
-    /// Clock ticks since the combo was last refreshed.
-    int comboTime = 0;
     /// Whirlpools of the field (slot n at index n - 1); slot 1 holds the first one.
     std::array<whirlpoolControlPtr, 3> whirlpools;
-    /// Seconds between two shots.
-    double frietime = 0.6;
-    /// Coins earned in this game.
-    int coin = 0;
-    /// Score multiplier of props and fever.
-    double scoreTimes = 1;
     /// Every live ball, in firing order (the panel owns them).
     std::vector<std::weak_ptr<ballControl>> ballControls;
-    /// Clock ticks of fever left; 0 means no fever.
-    int runFeverTime = 0;
-    /// A faster-shooting effect runs.
-    bool useQuickShoot = false;
-    /// A score-multiplier effect runs.
-    bool useSocreAddTime = false;
-    /// Clock ticks left of each timed effect slot (slot n at index n - 1).
-    std::array<int, 12> skillTimes{};
     /// The two prop buttons, the panel's "prop_bg1" and "prop_bg2".
     engine::ui::WidgetPtr prop_item1, prop_item2;
     /// The finger body while a touch lasts.
@@ -283,8 +229,6 @@ class mainScene : public PhysicsSceneExtend {
 
     /// The prop ids the game was entered with, as numbers (none for an empty slot).
     std::array<std::optional<int>, 2> propIds;
-    /// Ticks of 0.1 second since the last shot.
-    int shootCounter = 0;
     /// Start and end points of the last touch, in the panel's space.
     engine::Vec2 touchStart, touchEnd;
     /// The pause view while one is shown.

@@ -46,8 +46,7 @@ bool mainScene::onContactBegin(PhysicsContact& contact) {
         return false;
     }
     if (other == FINGER_TYPE) {
-        ball->stop();
-        select_ball = ball;
+        catchBall(ball); // mainSceneCatchAndFlick.cpp
         return true;
     }
     if (other == EDGE_TYPE) {

@@ -58,7 +58,7 @@ void mainScene::addwhirlpool(int count) {
     const float gap = UI_VSIZE.w / 4;
     const float y = whirlpools[0]->getPositionY();
     whirlpools[0]->setPosition(gap, y);
-    const bool blackHoles = skillTimes[0] > 0 || runFeverTime > 0;
+    const bool blackHoles = state.skillTimes[0] > 0 || state.inFever();
     for (int i = 1; i <= count && i + 1 <= int(whirlpools.size()); ++i) {
         auto& slot = whirlpools[size_t(i)];
         if (slot) continue;

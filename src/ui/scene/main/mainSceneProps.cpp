@@ -1,13 +1,11 @@
 // The play scene's props: the two prop buttons with their countdown, the dispatch of prop effects
-// (from the buttons and from special balls), the timed effect slots and the effects that are not
-// field changes.
+// (from the buttons and from special balls), the ends of timed effects and the effects on the balls.
+// The numbers the effects change, and their slots, are PlayState's.
 #include "src/ui/scene/main/mainScene.h"
 
 #include "native/SoundManager.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
-
-#include <map>
 
 using namespace engine;
 
@@ -26,30 +24,7 @@ constexpr int MORE_SECONDS = 5;
 constexpr int TOP_LEVEL = 8;
 constexpr int BALL_TYPES = 16;
 
-enum Skill {
-    BLACK_HOLES = 1,
-    THREE_WALLS,
-    SIDE_WALLS,
-    TOP_WALL,
-    SCORE_X2,
-    SCORE_X3,
-    ONE_WHIRLPOOL,
-    TWO_WHIRLPOOLS,
-    QUICK_SHOOT,
-    ONE_COLOUR,
-    LEVEL_UP,
-    MORE_TIME,
-    FEVER,
-};
-
-// The effect slots that a skill starts (slot n is skillTimes[n - 1]).
-const std::map<int, std::vector<int>>& SKILL_SLOTS() {
-    static const std::map<int, std::vector<int>> slots = {
-        {BLACK_HOLES, {1}}, {THREE_WALLS, {2, 3}}, {SIDE_WALLS, {2}},     {TOP_WALL, {3}},    {SCORE_X2, {4}},
-        {SCORE_X3, {4}},    {ONE_WHIRLPOOL, {5}},  {TWO_WHIRLPOOLS, {5}}, {QUICK_SHOOT, {6}},
-    };
-    return slots;
-}
+using Skill = PlayState::Skill;
 } // namespace
 
 void mainScene::setPropItem(const ui::WidgetPtr& item, std::optional<int> propId) {
@@ -125,54 +100,50 @@ void mainScene::propTime() {
 
 void mainScene::userProp(int sid) {
     switch (sid) {
-    case BLACK_HOLES:
+    case Skill::BLACK_HOLES:
         createBlackhold();
         break;
-    case THREE_WALLS:
+    case Skill::THREE_WALLS:
         addWall(3);
         break;
-    case SIDE_WALLS:
+    case Skill::SIDE_WALLS:
         addWall(2);
         break;
-    case TOP_WALL:
+    case Skill::TOP_WALL:
         addWall(1);
         break;
-    case SCORE_X2:
+    case Skill::SCORE_X2:
         socreAddTimes(2);
         break;
-    case SCORE_X3:
+    case Skill::SCORE_X3:
         socreAddTimes(3);
         break;
-    case ONE_WHIRLPOOL:
+    case Skill::ONE_WHIRLPOOL:
         addwhirlpool(1);
         break;
-    case TWO_WHIRLPOOLS:
+    case Skill::TWO_WHIRLPOOLS:
         addwhirlpool(2);
         break;
-    case QUICK_SHOOT:
+    case Skill::QUICK_SHOOT:
         quickenShoot();
         break;
-    case ONE_COLOUR:
+    case Skill::ONE_COLOUR:
         updateBallType();
         break;
-    case LEVEL_UP:
+    case Skill::LEVEL_UP:
         upLevelBall();
         break;
-    case MORE_TIME:
-        time += MORE_SECONDS;
-        if (text_time) text_time->setString(std::to_string(time));
+    case Skill::MORE_TIME:
+        state.time += MORE_SECONDS;
+        if (text_time) text_time->setString(std::to_string(state.time));
         break;
-    case FEVER:
+    case Skill::FEVER:
         addFerverTime();
         break;
     default:
         return;
     }
-    auto slots = SKILL_SLOTS().find(sid);
-    if (slots == SKILL_SLOTS().end()) return;
-    // A slot that is already counting starts again.
-    for (int slot : slots->second)
-        skillTimes[size_t(slot - 1)] = PORP_TIME;
+    state.startSkillSlots(sid);
 }
 
 void mainScene::removeSkill(int sid) {
@@ -198,27 +169,6 @@ void mainScene::removeSkill(int sid) {
     default:
         break; // the other slots are never set
     }
-}
-
-void mainScene::quickenShoot() {
-    useQuickShoot = true;
-    frietime = shotInterval();
-}
-
-void mainScene::quickenShootEnd() {
-    useQuickShoot = false;
-    frietime = shotInterval();
-}
-
-void mainScene::socreAddTimes(double times) {
-    useSocreAddTime = true;
-    scoreTimes *= times;
-    if (runFeverTime > 0) scoreTimes *= FEVER_SCORE_TIMES;
-}
-
-void mainScene::socreAddTimesEnd() {
-    useSocreAddTime = false;
-    scoreTimes = 1;
 }
 
 void mainScene::upLevelBall() {

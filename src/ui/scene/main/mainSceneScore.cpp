@@ -1,5 +1,5 @@
-// The play scene's scoring: points under the score and combo multipliers, the points pop-up, the
-// combo display, fever points and the fever time with its drain bar.
+// The play scene's scoring as the player sees it: the score display, the points pop-up, the combo
+// display, the fever bar and the fever time's field, music and drain bar (PlayState counts).
 #include "src/ui/scene/main/mainScene.h"
 
 #include "engine/actions/Actions.h"
@@ -24,7 +24,6 @@ constexpr const char* COMBO_NUM = "combonum";
 constexpr const char* COMBO_LABEL = "combolabel";
 constexpr int COMBO_Z = 2;
 constexpr float COMBO_GROW = 2, COMBO_GROW_TIME = 0.2f, COMBO_FADE_TIME = 0.6f, COMBO_LABEL_TIME = 1;
-constexpr int COMBO_SET_SIZE = 50, COMBO_SETS = 6;
 constexpr const char* SKILL_SOUND = "res/sound/item.mp3";
 constexpr const char* FEVER_MUSIC = "res/sound/fever.mp3";
 constexpr const char* DRAIN_FRAME = "main_bar_3.png";
@@ -33,7 +32,6 @@ constexpr int DRAIN_Z = 3;
 constexpr float DRAIN_STEP = 0.1f;
 constexpr int WALL_GROUP_ALL = 3, WALL_GROUP_SIDES = 2, WALL_GROUP_TOP = 1;
 constexpr float TALL_SCREEN = 1136;
-constexpr double NORMAL_SHOT = 0.6, QUICK_SHOT = 0.4, FEVER_QUICK_SHOT = 0.2;
 
 std::string backgroundImage(bool fever) {
     const bool tall = UI_VSIZE.h == TALL_SCREEN;
@@ -46,36 +44,16 @@ std::string comboFile(const char* kind, int set) {
 }
 } // namespace
 
-double mainScene::comboMultiplier(int count) {
-    // Started tens of clears, counted in integers: 30 clears give 3 tens, 31 give 4.
-    const int tens = count > 0 ? (count + 9) / 10 : 0;
-    return 1 + tens * 0.1;
-}
-
-double mainScene::shotInterval() const {
-    if (runFeverTime > 0) return useQuickShoot ? FEVER_QUICK_SHOT : QUICK_SHOT;
-    return useQuickShoot ? QUICK_SHOT : NORMAL_SHOT;
-}
-
-int mainScene::comboFontSet(int count) {
-    if (count <= COMBO_SET_SIZE) return 1;
-    const int set = (count - 1) / COMBO_SET_SIZE + 1;
-    return set < COMBO_SETS ? set : COMBO_SETS;
-}
-
 void mainScene::addScore(int balltype) {
-    coin += 1;
-    const BallData& row = ballData(balltype);
+    const BallData& row = PlayState::ballData(balltype);
     // The combo multiplier is the one the previous clear left; this clear raises it afterwards.
-    const double points = row.score * scoreTimes * comboScoreTime;
-    createScoreFont(points);
-    socre += points;
+    createScoreFont(state.scoreClear(balltype));
     if (text_score) {
-        text_score->setString(numberToText(std::round(socre)));
+        text_score->setString(numberToText(std::round(state.socre)));
         TextFit::fitInNamedFrame(*text_score, *jsonLayout, "img_scoreplate", "img_scorecap");
     }
     addfever(1);
-    if (++combocount > 1) createCombo();
+    if (state.countCombo()) createCombo();
     // Once the game is over the clock has stopped for good: a skill then (a fever that could never
     // end, five more seconds on a dead clock) would only leave the field in a broken state.
     if (row.skillid && !isGameOver()) {
@@ -111,19 +89,17 @@ void mainScene::createScoreFont(double value) {
 }
 
 void mainScene::createCombo() {
-    comboTime = 0;
+    state.refreshCombo();
     // An earlier display goes at once, even in the middle of its animation.
     while (jsonLayout->getChildByName(COMBO_NUM))
         jsonLayout->removeChildByName(COMBO_NUM);
     while (jsonLayout->getChildByName(COMBO_LABEL))
         jsonLayout->removeChildByName(COMBO_LABEL);
-    const int set = comboFontSet(combocount);
-    if (combocount > maxcombo) maxcombo = combocount;
-    comboScoreTime = comboMultiplier(combocount);
+    const int set = PlayState::comboFontSet(state.combocount);
 
     const float h = UI_VSIZE.h;
-    auto number = ui::TextAtlas::create(std::to_string(combocount), comboFile("num", set), COMBO_GLYPH_W,
-                                        COMBO_GLYPH_H, "0");
+    auto number = ui::TextAtlas::create(std::to_string(state.combocount), comboFile("num", set),
+                                        COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
     number->setPosition(170, h / 2 + 95);
     number->setName(COMBO_NUM);
     jsonLayout->addChild(number, COMBO_Z);
@@ -139,24 +115,18 @@ void mainScene::createCombo() {
 }
 
 void mainScene::addfever(int value) {
-    if (runFeverTime > 0) return;
-    fever += value;
-    if (fever >= MAX_FEVER) {
-        fever = MAX_FEVER;
-        addFerverTime();
-    }
-    if (feverBar) feverBar->setPercent(float(fever) / MAX_FEVER * 100);
+    if (state.inFever()) return;
+    if (state.addFeverPoints(value)) addFerverTime();
+    if (feverBar) feverBar->setPercent(state.feverPercent());
 }
 
 void mainScene::addFerverTime() {
-    if (runFeverTime > 0 || isGameOver()) return; // with the clock stopped a fever would never end
-    runFeverTime = FEVER_TIME;
+    if (state.inFever() || isGameOver()) return; // with the clock stopped a fever would never end
+    state.startFever();
     createBlackhold();
     addWall(WALL_GROUP_ALL);
     native::SoundManager::getInstance()->playMusic(FEVER_MUSIC, true);
     jsonLayout->setBackGroundImage(backgroundImage(true), ui::TextureResType::Local);
-    frietime = shotInterval();
-    scoreTimes = useSocreAddTime ? scoreTimes * FEVER_SCORE_TIMES : FEVER_SCORE_TIMES;
 
     if (feverShowBar) {
         // Never two drain bars: a fever time that starts on the tick the last one ended.
@@ -177,19 +147,18 @@ void mainScene::addFerverTime() {
     Node::schedule(
         [self](float) {
             auto scene = self.lock();
-            if (!scene || scene->isPause || !scene->feverShowBar) return;
+            if (!scene || scene->state.isPause || !scene->feverShowBar) return;
             scene->feverShowBar->setPercent(scene->feverShowBar->getPercent() - 1);
         },
         DRAIN_STEP, DRAIN_NAME);
 }
 
 void mainScene::ferverTimeEnd() {
-    runFeverTime = 0;
+    state.endFever();
     // What a running effect slot asked for stays until that slot runs out.
-    if (skillTimes[0] == 0) blackHoldEnd();
-    if (skillTimes[1] == 0) wallEnd(WALL_GROUP_SIDES);
-    if (skillTimes[2] == 0) wallEnd(WALL_GROUP_TOP);
-    fever = 0;
+    if (state.skillTimes[0] == 0) blackHoldEnd();
+    if (state.skillTimes[1] == 0) wallEnd(WALL_GROUP_SIDES);
+    if (state.skillTimes[2] == 0) wallEnd(WALL_GROUP_TOP);
     if (feverBar) feverBar->setPercent(0);
     unschedule(DRAIN_NAME);
     if (feverShowBar) {
@@ -197,8 +166,6 @@ void mainScene::ferverTimeEnd() {
         feverShowBar.reset();
     }
     if (feverBar) feverBar->setVisible(true);
-    frietime = shotInterval();
-    scoreTimes = useSocreAddTime ? scoreTimes / FEVER_SCORE_TIMES : 1;
     native::SoundManager::getInstance()->playMusic(Command->getSound("fight"), true);
     jsonLayout->setBackGroundImage(backgroundImage(false), ui::TextureResType::Local);
 }

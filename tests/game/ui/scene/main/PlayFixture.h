@@ -35,7 +35,7 @@ class PlayTest : public SystemTest {
     /// can place its own balls.
     mainScene& startQuiet() {
         start();
-        scene->frietime = 1e6;
+        scene->state.frietime = 1e6;
         for (auto& weak : scene->ballControls)
             if (auto ball = weak.lock()) ball->removeFromParent();
         scene->ballControls.clear();

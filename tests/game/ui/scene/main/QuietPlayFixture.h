@@ -26,7 +26,7 @@ class QuietPlayTest : public PlayTest {
     /// Stops firing again (a fever time or a shooting effect set a new interval) and takes every
     /// ball off the field.
     void holdFire() {
-        scene->frietime = 1e6;
+        scene->state.frietime = 1e6;
         clearField();
     }
 
@@ -41,7 +41,7 @@ class QuietPlayTest : public PlayTest {
     /// of up to 1.25 seconds are short enough that no fired ball reaches a whirlpool or an edge.
     size_t shotsIn(int frames) {
         clearField();
-        scene->shootCounter = 0;
+        scene->state.shootCounter = 0;
         app.step(frames);
         return scene->ballControls.size();
     }

@@ -89,13 +89,13 @@ TEST_F(PlayTest, TheClockCountsDownAndTurnsRedAtTenSeconds) {
     mainScene& s = start();
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "59");
-    s.time = 11;
+    s.state.time = 11;
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "10");
     EXPECT_TRUE(s.balloon.isred);
     EXPECT_EQ(s.balloon.image->getInspectFrame(), "main_item_22.png");
     // Five more seconds lift the clock above 10: the normal picture is back on the next tick.
-    s.time += 5;
+    s.state.time += 5;
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "14");
     EXPECT_FALSE(s.balloon.isred);
@@ -105,38 +105,38 @@ TEST_F(PlayTest, TheClockCountsDownAndTurnsRedAtTenSeconds) {
 TEST_F(PlayTest, TheComboDropsAfterFiveTicksAlsoInFever) {
     // No balls fly: a ball swallowed on its own would refresh the combo.
     mainScene& s = startQuiet();
-    s.combocount = 7;
-    s.comboScoreTime = 1.1;
-    s.runFeverTime = 8;
+    s.state.combocount = 7;
+    s.state.comboScoreTime = 1.1;
+    s.state.runFeverTime = 8;
     seconds(4);
-    EXPECT_EQ(s.combocount, 7);
+    EXPECT_EQ(s.state.combocount, 7);
     seconds(1);
-    EXPECT_EQ(s.combocount, 0);
-    EXPECT_EQ(s.comboTime, 0);
-    EXPECT_EQ(s.comboScoreTime, 1);
+    EXPECT_EQ(s.state.combocount, 0);
+    EXPECT_EQ(s.state.comboTime, 0);
+    EXPECT_EQ(s.state.comboScoreTime, 1);
 }
 
 TEST_F(PlayTest, AFeverTimeHoldsTheClockAndTheEffectSlots) {
     mainScene& s = start();
-    s.time = 3;
-    s.skillTimes[3] = 4;
-    s.runFeverTime = mainScene::FEVER_TIME;
+    s.state.time = 3;
+    s.state.skillTimes[3] = 4;
+    s.state.runFeverTime = mainScene::FEVER_TIME;
     seconds(10);
-    EXPECT_EQ(s.time, 3);
-    EXPECT_EQ(s.skillTimes[3], 4);
-    EXPECT_EQ(s.runFeverTime, 0);
+    EXPECT_EQ(s.state.time, 3);
+    EXPECT_EQ(s.state.skillTimes[3], 4);
+    EXPECT_EQ(s.state.runFeverTime, 0);
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "2");
-    EXPECT_EQ(s.skillTimes[3], 3);
+    EXPECT_EQ(s.state.skillTimes[3], 3);
 }
 
 TEST_F(PlayTest, TheGameEndsOnTheTickThatShowsZero) {
     mainScene& s = startQuiet();
     const int coinsBefore = Player->coin();
-    s.time = 2;
-    s.socre = 1200;
-    s.maxcombo = 3;
-    s.coin = 7;
+    s.state.time = 2;
+    s.state.socre = 1200;
+    s.state.maxcombo = 3;
+    s.state.coin = 7;
     seconds(1);
     EXPECT_FALSE(s.resultWindow);
     seconds(1);
@@ -146,7 +146,7 @@ TEST_F(PlayTest, TheGameEndsOnTheTickThatShowsZero) {
     EXPECT_EQ(s.resultWindow->combo, 3);
     EXPECT_EQ(s.resultWindow->coin, 7);
     EXPECT_EQ(Player->coin(), coinsBefore + 7);
-    EXPECT_TRUE(s.isPause);
+    EXPECT_TRUE(s.state.isPause);
     EXPECT_EQ(s.PauseResume_pauseEntry, 0u);
     // After the end nothing is fired, the clock stays, and the field still runs.
     size_t live = s.ballControls.size();
@@ -158,7 +158,7 @@ TEST_F(PlayTest, TheGameEndsOnTheTickThatShowsZero) {
     // A ball swallowed after the end still scores on the field; the result keeps its values.
     addBall(1, s.whirlpools[0]->getPosition() - Vec2(0, 100), Vec2(0, 300));
     seconds(1);
-    EXPECT_GT(s.socre, 1200);
+    EXPECT_GT(s.state.socre, 1200);
     EXPECT_EQ(s.resultWindow->score, 1200);
 }
 
@@ -167,20 +167,20 @@ TEST_F(PlayTest, BallsSwallowedAfterTheEndScoreButApplyNoSkill) {
     for (int type : {9, 10, 11, 12, 13, 14, 15, 16, 1}) {
         SCOPED_TRACE(type);
         mainScene& s = startQuiet();
-        s.time = 1;
+        s.state.time = 1;
         seconds(1);
         ASSERT_TRUE(s.isGameOver());
-        if (type == 1) s.fever = mainScene::MAX_FEVER - 1;
-        const auto times = s.skillTimes;
-        const double before = s.socre;
+        if (type == 1) s.state.fever = mainScene::MAX_FEVER - 1;
+        const auto times = s.state.skillTimes;
+        const double before = s.state.socre;
         const size_t musicBefore = sound->music.size();
         s.addScore(type);
-        EXPECT_GT(s.socre, before) << "the display still counts it";
-        EXPECT_EQ(s.time, 0);
-        EXPECT_EQ(s.runFeverTime, 0);
-        EXPECT_EQ(s.scoreTimes, 1);
-        EXPECT_EQ(s.skillTimes, times);
-        EXPECT_FALSE(s.useQuickShoot);
+        EXPECT_GT(s.state.socre, before) << "the display still counts it";
+        EXPECT_EQ(s.state.time, 0);
+        EXPECT_EQ(s.state.runFeverTime, 0);
+        EXPECT_EQ(s.state.scoreTimes, 1);
+        EXPECT_EQ(s.state.skillTimes, times);
+        EXPECT_FALSE(s.state.useQuickShoot);
         for (auto& wall : s.wallControls)
             EXPECT_FALSE(wall);
         EXPECT_FALSE(s.whirlpools[1]);
@@ -202,38 +202,38 @@ TEST_F(PlayTest, PauseFreezesTheFieldButNotTheCannons) {
     auto ball = s.ballControls.front().lock();
     ASSERT_TRUE(ball);
     const Vec2 at = ball->getPosition();
-    const int counter = s.shootCounter;
+    const int counter = s.state.shootCounter;
     const size_t live = s.ballControls.size();
-    s.runFeverTime = 6;
-    s.combocount = 4;
+    s.state.runFeverTime = 6;
+    s.state.combocount = 4;
     auto pauseButton = s.jsonLayout->getWidgetByName("btn_Pause");
     Vec2 p = pauseButton->convertToWorldSpaceAR(Vec2());
     app.tap(p.x, p.y);
     ASSERT_TRUE(s.pauseWindow);
-    EXPECT_TRUE(s.isPause);
+    EXPECT_TRUE(s.state.isPause);
     const float swing = s.cannonTable[0]->getRotation();
     const Vec2 wallAt = s.wallControls[0]->getPosition();
     seconds(6);
     EXPECT_EQ(s.wallControls[0]->getPosition(), wallAt) << "the wall stands still";
     EXPECT_TRUE(s.fontLayout->isVisible()) << "the pop-up waits out the pause";
     EXPECT_EQ(ball->getPosition(), at);
-    EXPECT_EQ(s.shootCounter, counter);
+    EXPECT_EQ(s.state.shootCounter, counter);
     EXPECT_EQ(s.ballControls.size(), live);
-    EXPECT_EQ(s.time, 60);
-    EXPECT_EQ(s.runFeverTime, 6);
-    EXPECT_EQ(s.combocount, 4);
+    EXPECT_EQ(s.state.time, 60);
+    EXPECT_EQ(s.state.runFeverTime, 6);
+    EXPECT_EQ(s.state.combocount, 4);
     EXPECT_NE(s.cannonTable[0]->getRotation(), swing);
 
     s.pauseWindow->dispatchEvent(Event{"EVENT_CONTINUE", {}});
-    EXPECT_FALSE(s.isPause);
+    EXPECT_FALSE(s.state.isPause);
     app.step(2);
     EXPECT_FALSE(s.pauseWindow);
     EXPECT_NE(ball->getPosition(), at);
     EXPECT_NE(s.wallControls[0]->getPosition(), wallAt) << "the wall slides on";
     seconds(1);
     EXPECT_FALSE(s.fontLayout->isVisible());
-    EXPECT_EQ(s.runFeverTime, 5);
-    EXPECT_EQ(s.time, 60);
+    EXPECT_EQ(s.state.runFeverTime, 5);
+    EXPECT_EQ(s.state.time, 60);
 }
 
 TEST_F(PlayTest, LeavingTheSceneStopsTheClockAndBringsBackTheMusic) {
@@ -244,7 +244,7 @@ TEST_F(PlayTest, LeavingTheSceneStopsTheClockAndBringsBackTheMusic) {
     ASSERT_FALSE(sound->music.empty());
     EXPECT_EQ(sound->music.back().path, "res/sound/background.mp3");
     EXPECT_TRUE(sound->music.back().loop);
-    const int t = s.time;
+    const int t = s.state.time;
     seconds(2);
-    EXPECT_EQ(s.time, t);
+    EXPECT_EQ(s.state.time, t);
 }

@@ -87,7 +87,7 @@ TEST_F(PlayTest, BlackHolesSwallowBallsAlreadyInsideTheirCircle) {
     EXPECT_EQ(s.whirlpools[0]->getPhysicsBody()->getCategoryBitmask(), 0x03u);
     app.step(2);
     EXPECT_TRUE(near->isCleared());
-    EXPECT_EQ(s.coin, 1);
+    EXPECT_EQ(s.state.coin, 1);
     // Asking again changes nothing; the end turns every whirlpool back.
     auto effect = s.whirlpools[0]->effect;
     s.createBlackhold();
@@ -109,8 +109,8 @@ TEST_F(PlayTest, AWhirlpoolAddedDuringBlackHolesOrFeverIsOneFromTheStart) {
     for (Row row : {Row{0, 0, false}, Row{4, 0, true}, Row{0, 3, true}}) {
         SCOPED_TRACE(std::to_string(row.blackHoleSlot) + " " + std::to_string(row.fever));
         mainScene& s = startQuiet();
-        s.skillTimes[0] = row.blackHoleSlot;
-        s.runFeverTime = row.fever;
+        s.state.skillTimes[0] = row.blackHoleSlot;
+        s.state.runFeverTime = row.fever;
         s.addwhirlpool(1);
         ASSERT_TRUE(s.whirlpools[1]);
         EXPECT_EQ(bool(s.whirlpools[1]->effect), row.blackHole);

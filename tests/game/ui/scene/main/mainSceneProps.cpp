@@ -46,9 +46,9 @@ TEST_F(PropsTest, ATimedButtonCountsDownWhileItsEffectRuns) {
     app.touchDown(at.x, at.y);
     EXPECT_FALSE(s.figer);
     app.touchUp(at.x, at.y);
-    EXPECT_TRUE(s.useQuickShoot);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.4);
-    EXPECT_EQ(s.skillTimes[5], mainScene::PORP_TIME);
+    EXPECT_TRUE(s.state.useQuickShoot);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.4);
+    EXPECT_EQ(s.state.skillTimes[5], mainScene::PORP_TIME);
     EXPECT_FALSE(b.item->isTouchEnabled());
     EXPECT_EQ(effectCount("res/sound/item.mp3"), 1);
     const Size size = b.item->getContentSize();
@@ -79,8 +79,8 @@ TEST_F(PropsTest, ATimedButtonCountsDownWhileItsEffectRuns) {
     seconds(1);
     EXPECT_FALSE(b.greenlaytou || b.labelNum || b.prop);
     EXPECT_TRUE(b.item->getChildren().empty());
-    EXPECT_FALSE(s.useQuickShoot);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.6);
+    EXPECT_FALSE(s.state.useQuickShoot);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.6);
     EXPECT_FALSE(b.item->isTouchEnabled());
     EXPECT_EQ(shotsIn(75), 2u) << "one ball every 0.6 second again";
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
@@ -89,7 +89,7 @@ TEST_F(PropsTest, ATimedButtonCountsDownWhileItsEffectRuns) {
 // Every effect id: what it switches on, which slots it starts, and that its slots' end undoes it.
 TEST_F(PropsTest, EachEffectStartsItsSlotsAndEndsWithThem) {
     mainScene& s = quiet(std::nullopt);
-    s.time = 1000; // a clock that outlasts every case
+    s.state.time = 1000; // a clock that outlasts every case
     const float h = UI_VSIZE.h;
     struct Case {
         int id;
@@ -101,13 +101,13 @@ TEST_F(PropsTest, EachEffectStartsItsSlotsAndEndsWithThem) {
         {2, {2, 3}, [&] { return s.wallControls[0] && s.wallControls[1] && s.wallControls[2]; }},
         {3, {2}, [&] { return s.wallControls[0] && s.wallControls[1] && !s.wallControls[2]; }},
         {4, {3}, [&] { return !s.wallControls[0] && !s.wallControls[1] && s.wallControls[2]; }},
-        {5, {4}, [&] { return s.scoreTimes == 2 && s.useSocreAddTime; }},
-        {6, {4}, [&] { return s.scoreTimes == 3 && s.useSocreAddTime; }},
+        {5, {4}, [&] { return s.state.scoreTimes == 2 && s.state.useSocreAddTime; }},
+        {6, {4}, [&] { return s.state.scoreTimes == 3 && s.state.useSocreAddTime; }},
         {7, {5}, [&] { return s.whirlpools[1] && !s.whirlpools[2]; }},
         {8, {5}, [&] { return s.whirlpools[1] && s.whirlpools[2]; }},
         {0, {}, [] { return true; }},
         {14, {}, [] { return true; }},
-        {9, {6}, [&] { return s.useQuickShoot && s.frietime == 0.4; }},
+        {9, {6}, [&] { return s.state.useQuickShoot && s.state.frietime == 0.4; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -116,27 +116,28 @@ TEST_F(PropsTest, EachEffectStartsItsSlotsAndEndsWithThem) {
         holdFire(); // stray special balls would start effects of their own
         for (int slot = 1; slot <= 12; ++slot) {
             const bool set = std::find(c.slots.begin(), c.slots.end(), slot) != c.slots.end();
-            EXPECT_EQ(s.skillTimes[size_t(slot - 1)], set ? mainScene::PORP_TIME : 0) << "slot " << slot;
+            EXPECT_EQ(s.state.skillTimes[size_t(slot - 1)], set ? mainScene::PORP_TIME : 0)
+                << "slot " << slot;
         }
         seconds(mainScene::PORP_TIME);
         EXPECT_FALSE(s.whirlpools[0]->effect);
         for (auto& wall : s.wallControls)
             EXPECT_FALSE(wall);
         EXPECT_FALSE(s.whirlpools[1] || s.whirlpools[2]);
-        EXPECT_EQ(s.scoreTimes, 1);
-        EXPECT_FALSE(s.useQuickShoot);
-        EXPECT_EQ(s.runFeverTime, 0);
+        EXPECT_EQ(s.state.scoreTimes, 1);
+        EXPECT_FALSE(s.state.useQuickShoot);
+        EXPECT_EQ(s.state.runFeverTime, 0);
     }
-    EXPECT_DOUBLE_EQ(s.frietime, 0.6);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.6);
     EXPECT_EQ(s.whirlpools[0]->getPosition(), Vec2(320, h - 360)) << "put back by the whirlpools' end";
 }
 
 TEST_F(PropsTest, InstantButtonsEmptyAtOnce) {
     mainScene& s = quiet("12", "11");
-    s.time = 3;
+    s.state.time = 3;
     tapButton(1);
     EXPECT_EQ(s.text_time->getString(), "8");
-    EXPECT_EQ(s.time, 8);
+    EXPECT_EQ(s.state.time, 8);
     EXPECT_FALSE(button(1).prop);
     EXPECT_TRUE(button(1).item->getChildren().empty());
     EXPECT_FALSE(button(1).userTime);
@@ -148,7 +149,7 @@ TEST_F(PropsTest, InstantButtonsEmptyAtOnce) {
     EXPECT_EQ(types(), (std::vector<int>{4, 8, 8, 12}));
     EXPECT_FALSE(button(2).prop);
     EXPECT_EQ(effectCount("res/sound/item.mp3"), 2);
-    for (int slot : s.skillTimes)
+    for (int slot : s.state.skillTimes)
         EXPECT_EQ(slot, 0);
     seconds(1);
     EXPECT_EQ(s.text_time->getString(), "7");
@@ -182,27 +183,27 @@ TEST_F(PropsTest, PropsUsedInAFeverTimeStartCountingAfterIt) {
     s.addFerverTime();
     tapButton(1);
     tapButton(2);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.2);
-    EXPECT_EQ(s.scoreTimes, 8);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.2);
+    EXPECT_EQ(s.state.scoreTimes, 8);
     EXPECT_EQ(shotsIn(39), 3u) << "one ball every 0.2 second";
     holdFire();
     seconds(5);
     EXPECT_EQ(button(1).labelNum->getString(), "10");
     EXPECT_EQ(button(2).labelNum->getString(), "10");
-    EXPECT_EQ(s.skillTimes[3], 10);
-    EXPECT_EQ(s.skillTimes[5], 10);
-    while (s.runFeverTime > 0)
+    EXPECT_EQ(s.state.skillTimes[3], 10);
+    EXPECT_EQ(s.state.skillTimes[5], 10);
+    while (s.state.runFeverTime > 0)
         app.step(1);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.4);
-    EXPECT_EQ(s.scoreTimes, 4);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.4);
+    EXPECT_EQ(s.state.scoreTimes, 4);
     holdFire();
     seconds(1);
     EXPECT_EQ(button(1).labelNum->getString(), "9");
     EXPECT_EQ(button(2).labelNum->getString(), "9");
     seconds(9);
     EXPECT_FALSE(button(1).labelNum || button(2).labelNum);
-    EXPECT_EQ(s.scoreTimes, 1);
-    EXPECT_FALSE(s.useQuickShoot);
+    EXPECT_EQ(s.state.scoreTimes, 1);
+    EXPECT_FALSE(s.state.useQuickShoot);
 }
 
 // The effect of a prop used in a fever time outlasts the fever's own black holes and walls, each
@@ -227,7 +228,7 @@ TEST_F(PropsTest, AnEffectUsedInAFeverTimeOutlastsTheFeverOnes) {
         holdFire();
         tapButton(1);
         seconds(10);
-        EXPECT_EQ(s.runFeverTime, 0);
+        EXPECT_EQ(s.state.runFeverTime, 0);
         EXPECT_TRUE(c.feverOnlyGone(s)) << "what only the fever asked for goes with it";
         EXPECT_TRUE(c.kept(s)) << "the prop's own effect stays";
         seconds(9);
@@ -245,7 +246,7 @@ TEST_F(PropsTest, ASpecialBallRestartsTheSlotOfARunningProp) {
     EXPECT_TRUE(s.whirlpools[0]->effect);
     seconds(4);
     s.addScore(13);
-    EXPECT_EQ(s.skillTimes[0], 10);
+    EXPECT_EQ(s.state.skillTimes[0], 10);
     EXPECT_EQ(button(1).labelNum->getString(), "6");
     seconds(6);
     EXPECT_FALSE(button(1).labelNum);

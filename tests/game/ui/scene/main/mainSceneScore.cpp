@@ -30,54 +30,42 @@ std::string popUpNumber(const mainScene& s) {
 TEST_F(PlayTest, ClearsScoreUnderTheComboOfThePreviousClear) {
     mainScene& s = startQuiet();
     s.addScore(1);
-    EXPECT_EQ(s.socre, 100);
-    EXPECT_EQ(s.coin, 1);
-    EXPECT_EQ(s.fever, 1);
+    EXPECT_EQ(s.state.socre, 100);
+    EXPECT_EQ(s.state.coin, 1);
+    EXPECT_EQ(s.state.fever, 1);
     EXPECT_FLOAT_EQ(s.feverBar->getPercent(), 4);
-    EXPECT_EQ(s.combocount, 1);
+    EXPECT_EQ(s.state.combocount, 1);
     EXPECT_FALSE(comboNumber(s)) << "one clear is no combo";
-    EXPECT_EQ(s.maxcombo, 0);
+    EXPECT_EQ(s.state.maxcombo, 0);
 
     // The second clear still scores at 1, then shows the combo and raises the multiplier.
     s.addScore(1);
-    EXPECT_EQ(s.socre, 200);
+    EXPECT_EQ(s.state.socre, 200);
     ASSERT_TRUE(comboNumber(s));
     EXPECT_EQ(comboNumber(s)->getString(), "2");
-    EXPECT_DOUBLE_EQ(s.comboScoreTime, 1.1);
-    EXPECT_EQ(s.maxcombo, 2);
+    EXPECT_DOUBLE_EQ(s.state.comboScoreTime, 1.1);
+    EXPECT_EQ(s.state.maxcombo, 2);
 
     // 100 x 1.1 is 110.00000000000001 in real arithmetic; the display rounds.
     s.addScore(1);
-    EXPECT_NEAR(s.socre, 310, 1e-9);
+    EXPECT_NEAR(s.state.socre, 310, 1e-9);
     EXPECT_EQ(s.text_score->getString(), "310");
     for (int clear = 4; clear <= 11; ++clear)
         s.addScore(1);
-    EXPECT_DOUBLE_EQ(s.comboScoreTime, 1.2) << "the 11th clear raises the multiplier";
-    EXPECT_NEAR(s.socre, 100 + 100 + 9 * 110, 1e-6);
+    EXPECT_DOUBLE_EQ(s.state.comboScoreTime, 1.2) << "the 11th clear raises the multiplier";
+    EXPECT_NEAR(s.state.socre, 100 + 100 + 9 * 110, 1e-6);
     s.addScore(2);
-    EXPECT_NEAR(s.socre, 1190 + 240, 1e-6);
+    EXPECT_NEAR(s.state.socre, 1190 + 240, 1e-6);
     EXPECT_EQ(s.text_score->getString(), "1430");
-    EXPECT_EQ(s.maxcombo, 12);
-    EXPECT_EQ(s.coin, 12);
+    EXPECT_EQ(s.state.maxcombo, 12);
+    EXPECT_EQ(s.state.coin, 12);
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
-}
-
-TEST(ComboTables, MultiplierAndDisplaySetByComboCount) {
-    const std::pair<int, double> multipliers[] = {{2, 1.1},  {10, 1.1},  {11, 1.2}, {20, 1.2},
-                                                  {21, 1.3}, {30, 1.3},  {31, 1.4}, {70, 1.7},
-                                                  {91, 2.0}, {100, 2.0}, {101, 2.1}};
-    for (auto [count, expected] : multipliers)
-        EXPECT_NEAR(mainScene::comboMultiplier(count), expected, 1e-9) << count;
-    const std::pair<int, int> sets[] = {{2, 1},   {50, 1},  {51, 2},  {100, 2}, {101, 3}, {150, 3},
-                                        {151, 4}, {200, 4}, {201, 5}, {250, 5}, {251, 6}, {1000, 6}};
-    for (auto [count, expected] : sets)
-        EXPECT_EQ(mainScene::comboFontSet(count), expected) << count;
 }
 
 TEST_F(PlayTest, TheComboDisplayPicksItsSetGrowsFadesAndMakesWayForTheNext) {
     mainScene& s = startQuiet();
     const float h = UI_VSIZE.h;
-    s.combocount = 50;
+    s.state.combocount = 50;
     s.createCombo();
     auto first = comboNumber(s);
     ASSERT_TRUE(first);
@@ -93,7 +81,7 @@ TEST_F(PlayTest, TheComboDisplayPicksItsSetGrowsFadesAndMakesWayForTheNext) {
     EXPECT_NEAR(first->getScale(), 2, 0.05);
 
     // The next combo replaces both at once, mid-animation, with the next set from 51.
-    s.combocount = 51;
+    s.state.combocount = 51;
     s.createCombo();
     EXPECT_FALSE(first->getParent());
     EXPECT_EQ(childrenNamed(*s.jsonLayout, "combonum"), 1);
@@ -111,7 +99,7 @@ TEST_F(PlayTest, TheComboDisplayPicksItsSetGrowsFadesAndMakesWayForTheNext) {
     app.stepSeconds(0.35);
     EXPECT_FALSE(comboNumber(s));
     EXPECT_FALSE(s.jsonLayout->getChildByName("combolabel"));
-    EXPECT_EQ(s.maxcombo, 51);
+    EXPECT_EQ(s.state.maxcombo, 51);
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
 }
 
@@ -132,7 +120,7 @@ TEST_F(PlayTest, ThePointsPopUpShowsOneSecondAndRestartsOnTheNextClear) {
     app.stepSeconds(0.4);
     EXPECT_FALSE(s.fontLayout->isVisible());
     // A fractional result shows its nearest whole number.
-    s.scoreTimes = 1.1;
+    s.state.scoreTimes = 1.1;
     s.addScore(3);
     EXPECT_EQ(popUpNumber(s), "363");
     EXPECT_TRUE(s.fontLayout->isVisible());
@@ -143,26 +131,26 @@ TEST_F(PlayTest, TheComboDropsFiveTicksAfterItsLastDisplayNotAfterALoneClear) {
     s.addScore(1);
     s.addScore(1);
     seconds(4);
-    EXPECT_EQ(s.combocount, 2);
+    EXPECT_EQ(s.state.combocount, 2);
     s.addScore(1);
-    EXPECT_EQ(s.combocount, 3) << "a combo display restarts the five ticks";
+    EXPECT_EQ(s.state.combocount, 3) << "a combo display restarts the five ticks";
     seconds(4);
-    EXPECT_EQ(s.combocount, 3);
+    EXPECT_EQ(s.state.combocount, 3);
     seconds(1);
-    EXPECT_EQ(s.combocount, 0);
-    EXPECT_EQ(s.comboScoreTime, 1);
+    EXPECT_EQ(s.state.combocount, 0);
+    EXPECT_EQ(s.state.comboScoreTime, 1);
     // The first clear after the drop starts no timer: the running one drops it two ticks later.
     seconds(3);
     s.addScore(1);
     seconds(2);
-    EXPECT_EQ(s.combocount, 0);
-    EXPECT_EQ(s.maxcombo, 3);
+    EXPECT_EQ(s.state.combocount, 0);
+    EXPECT_EQ(s.state.maxcombo, 3);
     // While paused the timer stands.
     s.addScore(1);
     s.addScore(1);
     s.pauseGame();
     seconds(6);
-    EXPECT_EQ(s.combocount, 2);
+    EXPECT_EQ(s.state.combocount, 2);
 }
 
 namespace {
@@ -181,14 +169,14 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
     for (int i = 0; i < 24; ++i)
         s.addfever(1);
     EXPECT_FLOAT_EQ(s.feverBar->getPercent(), 96);
-    EXPECT_EQ(s.runFeverTime, 0);
+    EXPECT_EQ(s.state.runFeverTime, 0);
 
     s.addScore(1);
-    EXPECT_EQ(s.socre, 100) << "scored before the fever doubles the points";
-    EXPECT_EQ(s.fever, 25);
-    EXPECT_EQ(s.runFeverTime, mainScene::FEVER_TIME);
-    EXPECT_EQ(s.scoreTimes, 2);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.4);
+    EXPECT_EQ(s.state.socre, 100) << "scored before the fever doubles the points";
+    EXPECT_EQ(s.state.fever, 25);
+    EXPECT_EQ(s.state.runFeverTime, mainScene::FEVER_TIME);
+    EXPECT_EQ(s.state.scoreTimes, 2);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.4);
     for (auto& pool : s.whirlpools)
         EXPECT_TRUE(!pool || pool->effect);
     EXPECT_NEAR(PlayTest::bodyRadius(*s.whirlpools[0]), 108.8, 1e-3);
@@ -208,24 +196,24 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
 
     // Fever points do not grow in fever time; the combo and the score do, doubled.
     s.addScore(1);
-    EXPECT_EQ(s.socre, 300);
-    EXPECT_EQ(s.fever, 25);
+    EXPECT_EQ(s.state.socre, 300);
+    EXPECT_EQ(s.state.fever, 25);
     seconds(1);
     EXPECT_NEAR(s.feverShowBar->getPercent(), 90, 1e-3);
     EXPECT_EQ(s.text_time->getString(), "60");
     seconds(8);
-    EXPECT_EQ(s.runFeverTime, 1);
-    EXPECT_EQ(s.time, 60);
+    EXPECT_EQ(s.state.runFeverTime, 1);
+    EXPECT_EQ(s.state.time, 60);
 
     seconds(1);
-    EXPECT_EQ(s.runFeverTime, 0);
-    EXPECT_EQ(s.fever, 0);
+    EXPECT_EQ(s.state.runFeverTime, 0);
+    EXPECT_EQ(s.state.fever, 0);
     EXPECT_EQ(s.feverBar->getPercent(), 0);
     EXPECT_TRUE(s.feverBar->isVisible());
     EXPECT_FALSE(s.feverShowBar);
     EXPECT_FALSE(s.jsonLayout->getChildByName("feverShowBar"));
-    EXPECT_EQ(s.scoreTimes, 1);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.6);
+    EXPECT_EQ(s.state.scoreTimes, 1);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.6);
     EXPECT_FALSE(s.whirlpools[0]->effect);
     EXPECT_NEAR(PlayTest::bodyRadius(*s.whirlpools[0]), 56.25, 1e-3);
     for (auto& wall : s.wallControls)
@@ -239,7 +227,7 @@ TEST_P(FeverTest, TheTwentyFifthPointStartsAFeverTimeAndItsEndRestoresTheGame) {
     EXPECT_EQ(s.text_time->getString(), "59");
     // The bar fills again from nothing.
     s.addScore(1);
-    EXPECT_EQ(s.fever, 1);
+    EXPECT_EQ(s.state.fever, 1);
     EXPECT_FLOAT_EQ(s.feverBar->getPercent(), 4);
     EXPECT_TRUE(app.warnings().empty()) << app.warnings().front();
 }
@@ -248,19 +236,19 @@ INSTANTIATE_TEST_SUITE_P(Heights, FeverTest, ::testing::Values(960, 1136));
 TEST_F(QuietPlayTest, AFeverBallScoresItsPointsBeforeItsFeverStarts) {
     mainScene& s = quiet();
     s.addScore(9);
-    EXPECT_DOUBLE_EQ(s.frietime, 0.4);
+    EXPECT_DOUBLE_EQ(s.state.frietime, 0.4);
     holdFire();
-    EXPECT_EQ(s.socre, 10000);
-    EXPECT_EQ(s.runFeverTime, mainScene::FEVER_TIME);
-    EXPECT_EQ(s.scoreTimes, 2);
-    EXPECT_EQ(s.fever, 1) << "the bar keeps its count through this fever";
+    EXPECT_EQ(s.state.socre, 10000);
+    EXPECT_EQ(s.state.runFeverTime, mainScene::FEVER_TIME);
+    EXPECT_EQ(s.state.scoreTimes, 2);
+    EXPECT_EQ(s.state.fever, 1) << "the bar keeps its count through this fever";
     EXPECT_EQ(effectCount("res/sound/item.mp3"), 1);
     // A second fever ball within the fever starts nothing new.
     s.addScore(9);
-    EXPECT_EQ(s.scoreTimes, 2);
+    EXPECT_EQ(s.state.scoreTimes, 2);
     seconds(10);
-    EXPECT_EQ(s.runFeverTime, 0);
-    EXPECT_EQ(s.fever, 0);
+    EXPECT_EQ(s.state.runFeverTime, 0);
+    EXPECT_EQ(s.state.fever, 0);
 }
 
 TEST_F(QuietPlayTest, PauseHoldsTheFeverDrain) {
@@ -273,7 +261,7 @@ TEST_F(QuietPlayTest, PauseHoldsTheFeverDrain) {
     s.pauseGame();
     seconds(3);
     EXPECT_EQ(s.feverShowBar->getPercent(), drained);
-    EXPECT_EQ(s.runFeverTime, 8);
+    EXPECT_EQ(s.state.runFeverTime, 8);
     s.continueGame();
     seconds(1);
     EXPECT_NEAR(s.feverShowBar->getPercent(), 70, 1e-3);
@@ -283,30 +271,30 @@ TEST_F(QuietPlayTest, PauseHoldsTheFeverDrain) {
 TEST_F(QuietPlayTest, ScorePropsAndFeverTimesCombineTheirMultipliers) {
     mainScene& s = quiet();
     s.userProp(5);
-    EXPECT_EQ(s.scoreTimes, 2);
+    EXPECT_EQ(s.state.scoreTimes, 2);
     s.addFerverTime();
     holdFire();
-    EXPECT_EQ(s.scoreTimes, 4);
+    EXPECT_EQ(s.state.scoreTimes, 4);
     seconds(10);
     holdFire();
-    EXPECT_EQ(s.scoreTimes, 2) << "the fever is over, the prop still runs";
+    EXPECT_EQ(s.state.scoreTimes, 2) << "the fever is over, the prop still runs";
     seconds(10);
-    EXPECT_EQ(s.scoreTimes, 1);
+    EXPECT_EQ(s.state.scoreTimes, 1);
 
     s.addFerverTime();
     holdFire();
     s.userProp(5);
-    EXPECT_EQ(s.scoreTimes, 8);
+    EXPECT_EQ(s.state.scoreTimes, 8);
     seconds(10);
     holdFire();
-    EXPECT_EQ(s.scoreTimes, 4);
+    EXPECT_EQ(s.state.scoreTimes, 4);
     seconds(10);
-    EXPECT_EQ(s.scoreTimes, 1);
-    EXPECT_FALSE(s.useSocreAddTime);
+    EXPECT_EQ(s.state.scoreTimes, 1);
+    EXPECT_FALSE(s.state.useSocreAddTime);
 
     s.userProp(5);
     s.userProp(6);
-    EXPECT_EQ(s.scoreTimes, 6);
+    EXPECT_EQ(s.state.scoreTimes, 6);
     s.addScore(3);
-    EXPECT_EQ(s.socre, 1800);
+    EXPECT_EQ(s.state.socre, 1800);
 }

@@ -1,28 +1,10 @@
-// Shooting, ball types, the finger and the flick.
+// Shooting: the fire interval and the cannons' aim.
 #include "src/ui/scene/main/mainScene.h"
 
 #include "PlayFixture.h"
 
-#include <numeric>
-
 using namespace engine;
 using testing_support::PlayTest;
-
-TEST(BallTypes, ChancesAddUpAndDrawsMapToTheirRanges) {
-    int total = 0;
-    for (auto& row : mainScene::BALL_DATAS)
-        total += row.chance;
-    EXPECT_EQ(total, 100);
-    // The first and last draw of each range, and past the end of the walk.
-    const std::pair<int, int> draws[] = {{1, 1},   {20, 1},  {21, 2},  {38, 2},  {39, 3},   {54, 3},
-                                         {55, 4},  {68, 4},  {69, 5},  {80, 5},  {81, 6},   {88, 6},
-                                         {89, 7},  {91, 7},  {92, 8},  {93, 9},  {94, 10},  {95, 11},
-                                         {96, 12}, {97, 13}, {98, 14}, {99, 15}, {100, 16}, {101, 16}};
-    for (auto [r, type] : draws)
-        EXPECT_EQ(mainScene::ballTypeForDraw(r), type) << "draw " << r;
-    EXPECT_EQ(mainScene::ballData(9).skillid, 13);
-    EXPECT_EQ(mainScene::ballData(16).score, 500);
-}
 
 TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
     struct Row {
@@ -33,7 +15,7 @@ TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
     for (Row row : {Row{0.6, 36}, Row{0.4, 24}, Row{0.2, 12}}) {
         SCOPED_TRACE(row.frietime);
         mainScene& s = start();
-        s.frietime = row.frietime;
+        s.state.frietime = row.frietime;
         // Out of the balls' way, so every ball fired stays live while this runs.
         s.whirlpools[0]->setPosition(320, 2000);
         EXPECT_EQ(s.ballControls.size(), 1u);
@@ -44,11 +26,11 @@ TEST_F(PlayTest, BallsLeaveAtTheFireIntervalAndNotWhilePaused) {
         app.step(row.frames);
         EXPECT_EQ(s.ballControls.size(), 3u);
         // The balls in flight go on (and may leave at the top), but none is fired.
-        s.isPause = true;
-        const int counter = s.shootCounter;
+        s.state.isPause = true;
+        const int counter = s.state.shootCounter;
         app.step(row.frames * 2);
         EXPECT_LE(s.ballControls.size(), 3u);
-        EXPECT_EQ(s.shootCounter, counter);
+        EXPECT_EQ(s.state.shootCounter, counter);
     }
 }
 
@@ -63,130 +45,4 @@ TEST_F(PlayTest, ACannonLeaningLeftSendsItsBallLeft) {
     EXPECT_EQ(ball->getLocalZOrder(), 1);
     EXPECT_GE(ball->balltype, 1);
     EXPECT_LE(ball->balltype, 16);
-}
-
-TEST_F(PlayTest, TheFingerHoldsTheLastBallThatRanIntoIt) {
-    mainScene& s = startQuiet();
-    app.touchDown(320, 400);
-    ASSERT_TRUE(s.figer);
-    EXPECT_EQ(s.figer->getPosition(), Vec2(320, 400));
-    auto first = addBall(1, Vec2(320, 250), Vec2(0, 300));
-    app.step(30);
-    EXPECT_EQ(first->getVelocity(), Vec2(0, 0));
-    EXPECT_EQ(s.select_ball.lock(), first);
-    const Vec2 stoppedAt = first->getPosition();
-    EXPECT_LT(stoppedAt.y, 400 - 50);
-    auto second = addBall(2, Vec2(450, 400), Vec2(-300, 0));
-    app.step(30);
-    EXPECT_EQ(s.select_ball.lock(), second);
-    EXPECT_EQ(first->getPosition(), stoppedAt);
-    // Moving the touch does not move the finger.
-    app.touchMove(500, 600);
-    EXPECT_EQ(s.figer->getPosition(), Vec2(320, 400));
-    app.touchUp(360, 500);
-    EXPECT_FALSE(s.figer);
-    EXPECT_FALSE(s.select_ball.lock());
-    // The swipe from (320, 400) to (360, 500) gives (80, 700); the first ball stays put.
-    EXPECT_EQ(second->getVelocity(), Vec2(80, 700));
-    EXPECT_EQ(first->getVelocity(), Vec2(0, 0));
-    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 1);
-}
-
-TEST_F(PlayTest, ACancelledTouchFreesTheFingerAndFlicksNothing) {
-    mainScene& s = startQuiet();
-    auto held = holdBall(Vec2(320, 400), Vec2(320, 360));
-    app.director().getEventDispatcher().cancelAllTouches();
-    EXPECT_FALSE(s.figer);
-    EXPECT_FALSE(s.select_ball.lock());
-    EXPECT_EQ(held->getVelocity(), Vec2(0, 0)) << "let go, not flicked";
-    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
-    // No finger is left to stop the next ball where the touch was.
-    s.clearBall(held, true);
-    auto next = addBall(2, Vec2(450, 400), Vec2(-300, 0));
-    app.step(30);
-    EXPECT_LT(next->getVelocity().x, 0);
-    EXPECT_LT(next->getPositionX(), 320);
-    EXPECT_FALSE(s.select_ball.lock());
-}
-
-TEST_F(PlayTest, FlicksFollowTheSwipeWithOnlyTheUpwardPartCapped) {
-    struct Row {
-        Vec2 from, to, velocity;
-    };
-    const Row rows[] = {
-        {Vec2(100, 300), Vec2(140, 500), Vec2(80, 1000)},  // 1400 up is cut to 1000
-        {Vec2(300, 500), Vec2(300, 300), Vec2(0, -1400)},  // downwards, uncapped
-        {Vec2(500, 300), Vec2(100, 320), Vec2(-800, 140)}, // sideways, uncapped
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.to.x) + "," + std::to_string(row.to.y));
-        mainScene& s = startQuiet();
-        app.touchDown(row.from.x, row.from.y);
-        auto ball = addBall(1, row.from - Vec2(0, 40));
-        app.step(1);
-        ASSERT_EQ(s.select_ball.lock(), ball);
-        app.touchUp(row.to.x, row.to.y);
-        EXPECT_EQ(ball->getVelocity(), row.velocity);
-    }
-}
-
-TEST_F(PlayTest, AFastDownwardFlickLosesTheBallAtTheBottomEdge) {
-    // From a slow flick to the fastest swipe the screen allows: the ball never passes the edge.
-    for (float fromY : {500.f, 700.f, 770.f}) {
-        SCOPED_TRACE(fromY);
-        mainScene& s = startQuiet();
-        app.touchDown(100, fromY);
-        auto ball = addBall(3, Vec2(100, fromY - 30));
-        app.step(1);
-        app.touchUp(100, 0);
-        EXPECT_LT(ball->getVelocity().y, -3000);
-        app.step(60);
-        EXPECT_FALSE(ball->getParent());
-        EXPECT_FALSE(isLive(ball));
-        EXPECT_EQ(s.socre, 0);
-    }
-}
-
-TEST_F(PlayTest, ATapWithoutABallOnlyPlacesTheFingerForItsLength) {
-    mainScene& s = startQuiet();
-    app.touchDown(200, 500);
-    EXPECT_TRUE(s.figer);
-    app.step(10);
-    app.touchUp(200, 500);
-    EXPECT_FALSE(s.figer);
-    // On the whirlpool the finger neither pushes it nor scores.
-    const Vec2 pool = s.whirlpools[0]->getPosition();
-    app.touchDown(pool.x, pool.y);
-    app.step(30);
-    app.touchUp(pool.x, pool.y);
-    EXPECT_EQ(s.whirlpools[0]->getPosition(), pool);
-    EXPECT_EQ(s.coin, 0);
-    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
-}
-
-TEST_F(PlayTest, AHeldBallKnockedIntoAnEdgeIsNotFlicked) {
-    mainScene& s = startQuiet();
-    // The finger sits above the held ball; the knocking ball comes from below right and glances
-    // off downwards, away from the finger, while the held ball goes to the left edge.
-    auto held = holdBall(Vec2(60, 335), Vec2(60, 260));
-    auto knocker = addBall(2, Vec2(200, 220), Vec2(-900, 0));
-    app.step(60);
-    EXPECT_FALSE(held->getParent());
-    EXPECT_NE(s.select_ball.lock(), knocker);
-    app.touchUp(200, 500);
-    EXPECT_EQ(effectCount("res/sound/hua.mp3"), 0);
-}
-
-TEST_F(PlayTest, TheButtonsAboveTheFieldMakeNoFinger) {
-    mainScene& s = startQuiet();
-    // An inert prop button lets the touch through to the field.
-    Vec2 q = s.prop_item1->convertToWorldSpaceAR(Vec2());
-    app.touchDown(q.x, q.y);
-    EXPECT_TRUE(s.figer);
-    app.touchUp(q.x, q.y);
-    auto pause = s.jsonLayout->getWidgetByName("btn_Pause");
-    Vec2 p = pause->convertToWorldSpaceAR(Vec2());
-    app.touchDown(p.x, p.y);
-    EXPECT_FALSE(s.figer);
-    app.touchUp(p.x, p.y);
 }

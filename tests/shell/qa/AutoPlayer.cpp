@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -188,7 +191,34 @@ TEST(AutoPlayer, BuysARefillOnlyWhenItReadTheEnergyDisplayAtZero) {
     }
 }
 
+namespace {
+// AddressSanitizer builds define this (GCC and Clang alike).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// FNV-1a, 64 bits, of a file's bytes.
+uint64_t fileHash(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint64_t hash = 14695981039346656037ull;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it)
+        hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
+    return hash;
+}
+} // namespace
+
 TEST(AutoPlayer, TheSameGameOnOneOrFourDrawingThreads) {
+    // A whole game drawn on every frame takes most of a minute under AddressSanitizer; that build
+    // runs the shorter golden game below instead.
+    if (kSanitized) GTEST_SKIP() << "the whole golden game is left to the normal build";
     // Committed on purpose: a change of the game, the player or the art may move them, and then
     // they are updated deliberately. What must never differ is one run from another.
     const long kScore = 1270210;
@@ -209,5 +239,31 @@ TEST(AutoPlayer, TheSameGameOnOneOrFourDrawingThreads) {
         for (unsigned char c : tree)
             hash = (hash ^ c) * 1099511628211ull;
         EXPECT_EQ(hash, kTreeHash) << tree;
+    }
+}
+
+// The first 45 seconds of the same game, the last frame drawn: the score so far, the scene's tree
+// and the picture are the same on one drawing thread or four, in every build.
+TEST(AutoPlayer, TheFirstSecondsOfTheGameOnOneOrFourDrawingThreads) {
+    // Committed on purpose, as the whole game's values above.
+    const std::string kProgress =
+        "autoplay: the run ended during game 1: score so far 349900, 49 s left on the clock";
+    const uint64_t kTreeHash = 10923094049096699177ull;
+    std::optional<uint64_t> picture;
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string(threads) + " drawing threads");
+        TempDir dir;
+        AutoRun r = autoplay(dir,
+                             {"--seconds", "45", "--draw-threads", threads, "--dump", dir.file("tree.txt"),
+                              "--screenshot", dir.file("last.png")},
+                             false);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(kProgress + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(fileHash(dir.file("tree.txt")), kTreeHash);
+        const uint64_t shot = fileHash(dir.file("last.png"));
+        if (picture) {
+            EXPECT_EQ(shot, *picture) << "the last frame differs";
+        }
+        picture = shot;
     }
 }

@@ -1,12 +1,14 @@
-// Node and global timers over long runs: no drift, one-shots, cancelling and adding from callbacks.
-#include "engine/actions/Actions.h"
+// Node and global timers over long runs: no drift, one-shots, cancelling from callbacks.
+#include "engine/core/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
-#include "ActionsFixture.h"
+#include "common/Headless.h"
 
 #include <vector>
 
 using namespace engine;
-using testing_support::ActionsTest;
 
 namespace {
 Scheduler& scheduler() {
@@ -22,9 +24,26 @@ Scheduler& scheduler() {
             return ::testing::AssertionFailure() << "run " << i << " on frame " << frames[i];
     return ::testing::AssertionSuccess();
 }
+
+/// A running scene on the null backend with one node in it; frames are counted from 1, so a
+/// callback running during the n-th step sees frame() == n.
+class SchedulerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scene = Scene::create();
+        app.show(scene);
+        node = Node::create();
+        scene->addChild(node);
+    }
+    static int frame() { return int(Director::getInstance()->getTotalFrames()); }
+
+    testing_support::Headless app{testing_support::Backend::Null};
+    ScenePtr scene;
+    NodePtr node;
+};
 } // namespace
 
-TEST_F(ActionsTest, RepeatingTimersNeverDriftOverAMinute) {
+TEST_F(SchedulerTest, RepeatingTimersNeverDriftOverAMinute) {
     std::vector<int> node10th, global1s, everyFrame;
     node->schedule([&](float) { node10th.push_back(frame()); }, 0.1f, "tenth");
     auto h = scheduler().schedule([&](float) { global1s.push_back(frame()); }, 1.f);
@@ -39,7 +58,7 @@ TEST_F(ActionsTest, RepeatingTimersNeverDriftOverAMinute) {
 // An interval that is not a whole number of frames keeps its remainder: 0.025 s at 60 frames a
 // second runs on frames 2, 3, 5, 6, ... (twice every three frames), and frame times that vary still
 // give one run per interval of time passed.
-TEST_F(ActionsTest, TimersKeepTheirRemainderWhenFramesDoNotDivideTheInterval) {
+TEST_F(SchedulerTest, TimersKeepTheirRemainderWhenFramesDoNotDivideTheInterval) {
     std::vector<int> fortieth;
     auto h = scheduler().schedule([&](float) { fortieth.push_back(frame()); }, 0.025f);
     app.step(3600);
@@ -62,7 +81,7 @@ TEST_F(ActionsTest, TimersKeepTheirRemainderWhenFramesDoNotDivideTheInterval) {
     EXPECT_EQ(runs, 2400);
 }
 
-TEST_F(ActionsTest, LimitedRepeatsAndOneShotsRunTheirCountAfterTheirDelay) {
+TEST_F(SchedulerTest, LimitedRepeatsAndOneShotsRunTheirCountAfterTheirDelay) {
     std::vector<int> once, globalOnce, limited;
     node->scheduleOnce([&](float) { once.push_back(frame()); }, 0.5f, "once");
     scheduler().scheduleOnce([&](float) { globalOnce.push_back(frame()); }, 0.25f);
@@ -76,7 +95,7 @@ TEST_F(ActionsTest, LimitedRepeatsAndOneShotsRunTheirCountAfterTheirDelay) {
     EXPECT_FALSE(node->isScheduled("limited"));
 }
 
-TEST_F(ActionsTest, ATimerCanCancelItselfFromItsOwnCallback) {
+TEST_F(SchedulerTest, ATimerCanCancelItselfFromItsOwnCallback) {
     int nodeRuns = 0, globalRuns = 0;
     node->schedule(
         [&](float) {
@@ -95,48 +114,4 @@ TEST_F(ActionsTest, ATimerCanCancelItselfFromItsOwnCallback) {
     EXPECT_EQ(nodeRuns, 1);
     EXPECT_EQ(globalRuns, 1);
     EXPECT_FALSE(scheduler().isScheduled(h));
-}
-
-TEST_F(ActionsTest, WhatACallbackAddsFirstRunsOnTheNextFrame) {
-    int addedAt = 0;
-    std::vector<int> nodeTimer, globalTimer, otherNodeTimer, action;
-    auto other = Node::create();
-    scene->addChild(other);
-    node->scheduleOnce(
-        [&](float) {
-            addedAt = frame();
-            node->schedule([&](float) { nodeTimer.push_back(frame()); }, 0, "new");
-            scheduler().scheduleOnce([&](float) { globalTimer.push_back(frame()); }, 0);
-            other->schedule([&](float) { otherNodeTimer.push_back(frame()); }, 0.1f, "new");
-            // Six frames of delay from the frame after this one, as from anywhere else.
-            node->runAction(Sequence::create(DelayTime::create(0.1f),
-                                             CallFunc::create([&] { action.push_back(frame()); })));
-        },
-        0.1f, "adder");
-    // A global timer schedules on a node whose timers have not run yet this frame.
-    scheduler().scheduleOnce(
-        [&](float) {
-            other->schedule([&](float) { otherNodeTimer.push_back(-frame()); }, 0, 0, 0, "fromGlobal");
-        },
-        0.5f);
-    app.step(40);
-    ASSERT_EQ(addedAt, 6);
-    ASSERT_FALSE(nodeTimer.empty());
-    EXPECT_EQ(nodeTimer.front(), 7);
-    EXPECT_EQ(globalTimer, std::vector<int>{7});
-    EXPECT_EQ(action, std::vector<int>{12});
-    EXPECT_EQ(otherNodeTimer, (std::vector<int>{12, 18, 24, 30, -31, 36}));
-}
-
-TEST_F(ActionsTest, RemovingTheNodeEndsItsTimersAndActions) {
-    int runs = 0;
-    node->schedule([&](float) { ++runs; }, 0, "tick");
-    node->runAction(RepeatForever::create(CallFunc::create([&] { ++runs; })));
-    app.step(2);
-    EXPECT_EQ(runs, 4);
-    node->removeFromParent();
-    app.step(5);
-    EXPECT_EQ(runs, 4);
-    EXPECT_FALSE(node->isScheduled("tick"));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }

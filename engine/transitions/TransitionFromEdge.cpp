@@ -1,5 +1,6 @@
-// Move-in: the old picture stays, the new one slides over it.
-#include "engine/transitions/TransitionMoveIn.h"
+// Move-in and slide-in: the new picture comes from one screen beyond its edge; the old one stays or
+// moves along with it, one screen ahead.
+#include "engine/transitions/TransitionFromEdge.h"
 
 #include "engine/transitions/TransitionMath.h"
 
@@ -22,10 +23,15 @@ Vec2 startOffset(TransitionEdge edge, Size size) {
 }
 } // namespace
 
-void TransitionMoveIn::compose(Renderer& r, float p) {
+void TransitionFromEdge::compose(Renderer& r, float p) {
     const Vec2 start = startOffset(from_, imageSize());
     const Vec2 at = start * (1 - transition_math::easeOut(p, 2));
-    drawImage(r, outImage());
+    if (pushesOldScene()) {
+        const Vec2 old = at - start;
+        drawImage(r, outImage(), AffineTransform::translation(old.x, old.y));
+    } else {
+        drawImage(r, outImage());
+    }
     drawImage(r, inImage(), AffineTransform::translation(at.x, at.y));
 }
 

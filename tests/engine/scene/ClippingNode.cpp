@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-#include "RenderTestUtil.h"
+#include "engine/render/RenderTestUtil.h"
 
 using namespace engine;
 using namespace render_test;

@@ -1,6 +1,6 @@
 // The game's answers to the framework: read from the game's globals when asked, and installed by the
 // game's initialisation.
-#include "src/gameServices.h"
+#include "src/PippaloServices.h"
 
 #include "common/SystemFixture.h"
 #include "engine/ui/Widget.h"

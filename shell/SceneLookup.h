@@ -11,9 +11,9 @@ namespace shell {
 
 /// Scene names for the shell's tools. Every scene is registered once, with the framework's display;
 /// the tools also accept the last part of a path name ("mainScene" for "src/ui/scene/main/mainScene").
-class SceneRegistry {
+class SceneLookup {
   public:
-    static SceneRegistry& getInstance();
+    static SceneLookup& getInstance();
 
     /// The registered name that a name or its short form stands for; empty when none does.
     std::string resolve(const std::string& name) const;

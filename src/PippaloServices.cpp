@@ -1,5 +1,5 @@
 // The game's side of the framework, read from the game's globals at each call.
-#include "src/gameServices.h"
+#include "src/PippaloServices.h"
 
 #include "engine/ui/Widget.h"
 #include "src/app/config/cssstyle.h"

@@ -2,7 +2,7 @@
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
 
-#include "RenderTestUtil.h"
+#include "engine/render/RenderTestUtil.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The scene look-up of the shell's tools, over display's registry.
-#include "shell/SceneRegistry.h"
+#include "shell/SceneLookup.h"
 
 #include "engine/base/ShownText.h"
 #include "src/framework/display.h"
@@ -8,24 +8,24 @@
 
 namespace shell {
 
-SceneRegistry& SceneRegistry::getInstance() {
-    static SceneRegistry r;
+SceneLookup& SceneLookup::getInstance() {
+    static SceneLookup r;
     return r;
 }
 
-std::string SceneRegistry::shortName(const std::string& name) {
+std::string SceneLookup::shortName(const std::string& name) {
     size_t slash = name.rfind('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string SceneRegistry::resolve(const std::string& name) const {
+std::string SceneLookup::resolve(const std::string& name) const {
     if (display::isSceneRegistered(name)) return name;
     for (const std::string& registered : display::registeredScenes())
         if (shortName(registered) == name) return registered;
     return "";
 }
 
-std::vector<std::string> SceneRegistry::names() const {
+std::vector<std::string> SceneLookup::names() const {
     std::vector<std::string> out;
     for (const std::string& registered : display::registeredScenes())
         out.push_back(shortName(registered));
@@ -33,7 +33,7 @@ std::vector<std::string> SceneRegistry::names() const {
     return out;
 }
 
-bool SceneRegistry::enter(const std::string& name, const std::vector<std::string>& args, std::string& error) {
+bool SceneLookup::enter(const std::string& name, const std::vector<std::string>& args, std::string& error) {
     error.clear();
     std::string registered = resolve(name);
     if (registered.empty()) {
@@ -54,13 +54,13 @@ bool SceneRegistry::enter(const std::string& name, const std::vector<std::string
     return true;
 }
 
-std::string SceneRegistry::nameOf(const engine::Scene* scene) const {
+std::string SceneLookup::nameOf(const engine::Scene* scene) const {
     if (!scene) return "";
     std::string registered = display::registeredNameOf(scene);
     return registered.empty() ? scene->getName() : shortName(registered);
 }
 
-void SceneRegistry::clear() {
+void SceneLookup::clear() {
     display::clearSceneRegistry();
 }
 
