@@ -3,6 +3,7 @@
 #include "engine/render/WindowRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WindowGeometry.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftWindowRenderer.h"
 
@@ -68,12 +69,44 @@ platform::Letterbox WindowRenderer::letterbox() const {
         dw = ww, dh = wh;
         if (window_) SDL_GetWindowSizeInPixels(window_, &dw, &dh);
     }
+    if (realW_ > 0 && realH_ > 0 && (realW_ != dw || realH_ != dh)) {
+        // SDL's record is not what the display shows (full screen asked for without a window
+        // manager to grant it): draw, and map input, at the size the window really has. Only X11
+        // answers here, whose windows have as many pixels as points.
+        ww = dw = realW_;
+        wh = dh = realH_;
+    }
     return platform::Letterbox::fit(windowDesign_, ww, wh, dw, dh);
+}
+
+void WindowRenderer::refreshSize() {
+    if (!platform::realWindowSize(window_, realW_, realH_)) realW_ = realH_ = 0;
 }
 
 void WindowRenderer::toggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool entering = !isFullscreen();
+    // SDL's record and flags change as they do with a window manager; without one, nobody carries
+    // the request out, so the window is placed by hand over the display and back.
+    const bool bare = platform::onBareX11(window_);
+    if (bare && entering && !platform::bareX11Place(window_, windowed_)) windowed_ = {};
+    SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!bare) return;
+    SDL_Rect screen{0, 0, 0, 0};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+    if (entering) {
+        platform::placeOnBareX11(window_, {screen.x, screen.y, screen.w, screen.h});
+        return;
+    }
+    platform::WindowPlace back = windowed_;
+    if (back.w <= 0 || back.h <= 0) {
+        // Started in full screen: the windowed size SDL keeps, centred.
+        SDL_GetWindowSize(window_, &back.w, &back.h);
+        back.x = screen.x + (screen.w - back.w) / 2;
+        back.y = screen.y + (screen.h - back.h) / 2;
+    }
+    platform::placeOnBareX11(window_, back);
 }
 
 bool WindowRenderer::isFullscreen() const {

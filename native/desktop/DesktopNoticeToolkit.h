@@ -16,7 +16,13 @@ class DesktopNoticeToolkit : public NoticeToolkit {
     /// `opener` is the program given the address (looked up on PATH).
     explicit DesktopNoticeToolkit(std::string opener = "xdg-open");
 
-    void openUrl(const std::string& url) override;
+    using NoticeToolkit::openUrl;
+    /// A refused address or an opener that cannot be started fails on the next frame; an opener that
+    /// exits with an error within OPENER_GRACE seconds fails when it exits (a later exit is the
+    /// browser's own, run in the foreground by the opener, and not the page's failure).
+    void openUrl(const std::string& url, OpenFailed failed) override;
+    /// Seconds in which an opener's error exit still counts as the page not opened.
+    static constexpr int OPENER_GRACE = 10;
     void setAsyncHandler(AsyncHandler handler) override;
     void addImageAsync(const std::string& path) override;
     void destoryAsycHandler() override;

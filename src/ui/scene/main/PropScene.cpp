@@ -4,6 +4,7 @@
 #include "native/Clock.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/command/gameTexts.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
@@ -13,6 +14,7 @@
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameInit.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -146,8 +148,13 @@ void PropScene::tickPower() {
             return;
         }
     }
-    double remaining = GET_POWER_TIME - (now - Player->powertime());
-    if (label_powertime) label_powertime->setString("LAST " + timeFormat(remaining));
+    if (label_powertime) label_powertime->setString("LAST " + timeFormat(nextUnitIn(now)));
+}
+
+double PropScene::nextUnitIn(double now) const {
+    double remaining = GET_POWER_TIME - (now - (Player ? Player->powertime() : now));
+    // A unit falls due on the countdown's next tick, within the second.
+    return std::max(remaining, 1.0);
 }
 
 void PropScene::stopCountdown() {
@@ -200,8 +207,12 @@ void PropScene::unpick(propControl& slot) {
 
 void PropScene::play() {
     if (starting_ || !Player) return;
-    // Without energy the press does nothing; the refill is the "+" button's.
-    if (Player->power() <= 0) return;
+    // Without energy the press spends nothing; the player is told why and when the next unit comes.
+    if (Player->power() <= 0) {
+        double now = double(native::Clock::getInstance().now());
+        display::showMsg(gameText(GameText::NoEnergy, {timeFormat(nextUnitIn(now))}));
+        return;
+    }
     if (!display::isSceneRegistered(MAIN_SCENE)) {
         // Spending first would lose the energy and the props to a switch that cannot happen.
         ASSERT(std::string("PropScene: no scene ") + MAIN_SCENE, DEBUG_ERROR);

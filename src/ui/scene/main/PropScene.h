@@ -46,8 +46,10 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     /// Returns the slot's prop to its tile.
     void unpick(propControl& slot);
     /// Spends one unit of energy and one of each picked prop and starts the game; without energy
-    /// it does nothing (the refill is the "+" button's).
+    /// it spends nothing and a scrolling message says when the next unit comes.
     void play();
+    /// Seconds from `now` until the next unit of energy, as the countdown shows it (at least 1).
+    double nextUnitIn(double now) const;
 
     /// The panel "Prop_Panel".
     engine::ui::WidgetPtr jsonLayout;
