@@ -38,11 +38,14 @@ const Xlib& xlib() {
         if (!lib) return l;
         l.getGeometry = reinterpret_cast<Xlib::GetGeometry>(SDL_LoadFunction(lib, "XGetGeometry"));
         l.internAtom = reinterpret_cast<Xlib::InternAtom>(SDL_LoadFunction(lib, "XInternAtom"));
-        l.getSelectionOwner = reinterpret_cast<Xlib::GetSelectionOwner>(SDL_LoadFunction(lib, "XGetSelectionOwner"));
-        l.moveResizeWindow = reinterpret_cast<Xlib::MoveResizeWindow>(SDL_LoadFunction(lib, "XMoveResizeWindow"));
+        l.getSelectionOwner =
+            reinterpret_cast<Xlib::GetSelectionOwner>(SDL_LoadFunction(lib, "XGetSelectionOwner"));
+        l.moveResizeWindow =
+            reinterpret_cast<Xlib::MoveResizeWindow>(SDL_LoadFunction(lib, "XMoveResizeWindow"));
         l.raiseWindow = reinterpret_cast<Xlib::RaiseWindow>(SDL_LoadFunction(lib, "XRaiseWindow"));
         l.flush = reinterpret_cast<Xlib::Flush>(SDL_LoadFunction(lib, "XFlush"));
-        l.ok = l.getGeometry && l.internAtom && l.getSelectionOwner && l.moveResizeWindow && l.raiseWindow && l.flush;
+        l.ok = l.getGeometry && l.internAtom && l.getSelectionOwner && l.moveResizeWindow && l.raiseWindow &&
+               l.flush;
         return l;
     }();
     return x;

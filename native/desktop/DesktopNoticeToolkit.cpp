@@ -57,8 +57,9 @@ void DesktopNoticeToolkit::openUrl(const std::string& url, OpenFailed failed) {
         if (waitpid(pid, &status, 0) != pid) return;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
         if (std::chrono::steady_clock::now() - started > std::chrono::seconds(OPENER_GRACE)) return;
-        const std::string why = WIFEXITED(status) ? prog + " exited with code " + std::to_string(WEXITSTATUS(status))
-                                                  : prog + " was ended by signal " + std::to_string(WTERMSIG(status));
+        const std::string why = WIFEXITED(status)
+                                    ? prog + " exited with code " + std::to_string(WEXITSTATUS(status))
+                                    : prog + " was ended by signal " + std::to_string(WTERMSIG(status));
         if (!alive.lock()) return;
         engine::warn("openUrl: " + why + " for " + url);
         fail(why);

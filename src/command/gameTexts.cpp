@@ -13,15 +13,18 @@ struct GameTextWording {
 };
 
 const GameTextWording GAME_TEXT_WORDINGS[] = {
-    {GameText::StoreUnavailable, "このビルドではストアをご利用いただけません", "The store is not available in this build"},
+    {GameText::StoreUnavailable, "このビルドではストアをご利用いただけません",
+     "The store is not available in this build"},
     {GameText::NoEnergy, "エネルギーがありません\nあと#1で1つ回復します（＋ですぐに満タン）",
      "No energy left\nThe next unit comes in #1 (or refill it with +)"},
     {GameText::NotEnoughCoins, "コインが足りません\n満タンにするには#1コインが必要です",
      "Not enough coins\nA full refill needs #1 coins"},
     {GameText::PageNotOpened, "ページを開けませんでした\n#1", "The page could not be opened\n#1"},
     {GameText::ShareSaved, "スクリーンショットを保存しました\n#1", "Screenshot saved\n#1"},
-    {GameText::ShareNotSaved, "スクリーンショットを保存できませんでした", "The screenshot could not be saved"},
-    {GameText::ShareCopied, "シェア用のテキストをクリップボードにコピーしました", "The share text is on the clipboard"},
+    {GameText::ShareNotSaved, "スクリーンショットを保存できませんでした",
+     "The screenshot could not be saved"},
+    {GameText::ShareCopied, "シェア用のテキストをクリップボードにコピーしました",
+     "The share text is on the clipboard"},
 };
 
 std::string fillGameText(const std::string& text, const std::vector<std::string>& args) {
@@ -42,12 +45,12 @@ std::string fillGameText(const std::string& text, const std::vector<std::string>
 
 } // namespace
 
-std::string gameText(GameText id, const std::string& language, const std::vector<std::string>& args) {
+std::string gameTextIn(GameText id, const std::string& language, const std::vector<std::string>& args) {
     for (const GameTextWording& w : GAME_TEXT_WORDINGS)
         if (w.id == id) return fillGameText(language == "en" ? w.en : w.jp, args);
     return {};
 }
 
 std::string gameText(GameText id, const std::vector<std::string>& args) {
-    return gameText(id, Player ? Player->language() : "jp", args);
+    return gameTextIn(id, Player ? Player->language() : "jp", args);
 }

@@ -18,7 +18,7 @@ enum class GameText {
 
 /// The text in a language ("en" English, anything else Japanese), with "#1", "#2" ... replaced by
 /// the arguments as they are.
-std::string gameText(GameText id, const std::string& language, const std::vector<std::string>& args = {});
+std::string gameTextIn(GameText id, const std::string& language, const std::vector<std::string>& args = {});
 /// The text in the player's language.
 std::string gameText(GameText id, const std::vector<std::string>& args = {});
 

@@ -32,8 +32,8 @@ void showNumber(Node* root, const std::string& name, double value, const std::st
 }
 /// Tells the player where the shared picture went and that the text is ready to paste.
 void showShared(const native::Cashier::ShareResult& r) {
-    std::string text = r.file.empty() ? gameText(GameText::ShareNotSaved)
-                                      : gameText(GameText::ShareSaved, {r.file});
+    std::string text =
+        r.file.empty() ? gameText(GameText::ShareNotSaved) : gameText(GameText::ShareSaved, {r.file});
     if (r.copied) text += "\n" + gameText(GameText::ShareCopied);
     display::showMsg(text, LONG_NOTICE_SIZE);
 }
@@ -66,8 +66,9 @@ void resultView::init() {
         onTouchEnded(root, "btn_tw", [self] {
             auto view = self.lock();
             if (!view) return;
-            native::Cashier::getInstance()->screenshot(shareText(view->score, profile()->language()),
-                                                       [](const native::Cashier::ShareResult& r) { showShared(r); });
+            native::Cashier::getInstance()->screenshot(
+                shareText(view->score, profile()->language()),
+                [](const native::Cashier::ShareResult& r) { showShared(r); });
         });
     }
     // The coins belong to the player as soon as the game is over, panel or not, and only once.

@@ -99,6 +99,7 @@ void PropScene::build() {
     updatePower();
 
     label_powertime = UILayerExtend::getChildAs<ui::Text>(root, "label_powertime");
+    shownRemaining_ = 0;
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
     label_coin_ = UILayerExtend::getChildAs<ui::Text>(root, "label_coin");
     showCoins();
@@ -123,6 +124,7 @@ void PropScene::updatePower() {
 
 void PropScene::updateLastTime() {
     if (!Player || Player->power() >= MAX_POWER) {
+        shownRemaining_ = 0;
         if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
         return;
     }
@@ -144,11 +146,13 @@ void PropScene::tickPower() {
         updatePower();
         if (Player->power() >= MAX_POWER) {
             stopCountdown();
+            shownRemaining_ = 0;
             if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
             return;
         }
     }
-    if (label_powertime) label_powertime->setString("LAST " + timeFormat(nextUnitIn(now)));
+    shownRemaining_ = nextUnitIn(now);
+    if (label_powertime) label_powertime->setString("LAST " + timeFormat(shownRemaining_));
 }
 
 double PropScene::nextUnitIn(double now) const {
@@ -172,6 +176,7 @@ void PropScene::showCoins() {
 void PropScene::onBought() {
     stopCountdown();
     updatePower();
+    shownRemaining_ = 0;
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
     showCoins();
 }
@@ -209,8 +214,10 @@ void PropScene::play() {
     if (starting_ || !Player) return;
     // Without energy the press spends nothing; the player is told why and when the next unit comes.
     if (Player->power() <= 0) {
-        double now = double(native::Clock::getInstance().now());
-        display::showMsg(gameText(GameText::NoEnergy, {timeFormat(nextUnitIn(now))}));
+        // The time the countdown shows, so the two never disagree by the second between its ticks.
+        double left =
+            shownRemaining_ > 0 ? shownRemaining_ : nextUnitIn(double(native::Clock::getInstance().now()));
+        display::showMsg(gameText(GameText::NoEnergy, {timeFormat(left)}));
         return;
     }
     if (!display::isSceneRegistered(MAIN_SCENE)) {

@@ -76,6 +76,8 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     void onBought();
 
     engine::ui::TextPtr label_coin_;
+    /// The time to the next unit the countdown shows now; 0 while none runs.
+    double shownRemaining_ = 0;
     /// Set once the game is being started, so a second press in the same frame spends nothing.
     bool starting_ = false;
 };
