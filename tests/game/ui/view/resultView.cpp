@@ -142,8 +142,8 @@ TEST_F(ResultViewTest, AShareSaysWhereThePictureWentAndThatTheTextIsOnTheClipboa
          {file, true},
          "スクリーンショットを保存しました\n" + file +
              "\nシェア用のテキストをクリップボードにコピーしました"},
-        {"en", {file, true}, "Screenshot saved\n" + file + "\nThe share text is on the clipboard"},
-        {"en", {file, false}, "Screenshot saved\n" + file},
+        {"en", {file, true}, "Screenshot saved to\n" + file + "\nThe share text is on the clipboard"},
+        {"en", {file, false}, "Screenshot saved to\n" + file},
         {"en", {"", true}, "The screenshot could not be saved\nThe share text is on the clipboard"},
         {"jp", {"", false}, "スクリーンショットを保存できませんでした"},
     };
