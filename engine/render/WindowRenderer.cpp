@@ -80,6 +80,15 @@ platform::Letterbox WindowRenderer::letterbox() const {
 }
 
 void WindowRenderer::refreshSize() {
+    if (!window_) return;
+    // A round trip to the display server is asked only when SDL's record moved (every real change
+    // that differs from it moves it) or while the two disagree; otherwise the last answer holds.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSizeInPixels(window_, &sw, &sh);
+    const bool disagree = realW_ > 0 && (realW_ != sw || realH_ != sh);
+    if (!disagree && sw == askedW_ && sh == askedH_) return;
+    askedW_ = sw;
+    askedH_ = sh;
     if (!platform::realWindowSize(window_, realW_, realH_)) realW_ = realH_ = 0;
 }
 

@@ -55,6 +55,8 @@ class WindowRenderer {
     SDL_Renderer* output_ = nullptr;
     /// The window's size on the display as last asked, in pixels; 0 when the driver cannot tell.
     int realW_ = 0, realH_ = 0;
+    /// SDL's own size when the display server was last asked.
+    int askedW_ = 0, askedH_ = 0;
     /// Where the window was before full screen on a bare X server (empty when unknown).
     platform::WindowPlace windowed_;
 };
