@@ -26,21 +26,37 @@ std::unique_ptr<Renderer> WindowRenderer::asRenderer(std::unique_ptr<WindowRende
     return std::unique_ptr<Renderer>(&r);
 }
 
-SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
-    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+namespace {
+/// The window's size out of full screen: the design size, shrunk to fit the screen with its aspect.
+void windowedSize(Size design, int& w, int& h) {
     SDL_DisplayMode dm;
-    int w = int(design.width), h = int(design.height);
+    w = int(design.width), h = int(design.height);
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0 && h > dm.h * 9 / 10) {
-        // Fit the window on screen, keeping the design's aspect.
         float s = float(dm.h) * 0.85f / float(h);
         w = int(float(w) * s);
         h = int(float(h) * s);
     }
+}
+
+/// The bounds of the display the window is on.
+bool screenOf(SDL_Window* window, SDL_Rect& screen) {
+    return SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0;
+}
+} // namespace
+
+SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
+    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int w = 0, h = 0;
+    windowedSize(design, w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) warn(std::string("could not open a window: ") + SDL_GetError());
+    // Full screen from the start, with no window manager to grant it: the window covers the display.
+    SDL_Rect screen{0, 0, 0, 0};
+    if (window && o.fullscreen && platform::onBareX11(window) && screenOf(window, screen))
+        platform::placeOnBareX11(window, {screen.x, screen.y, screen.w, screen.h});
     return window;
 }
 
@@ -102,16 +118,15 @@ void WindowRenderer::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!bare) return;
     SDL_Rect screen{0, 0, 0, 0};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+    if (!screenOf(window_, screen)) return;
     if (entering) {
         platform::placeOnBareX11(window_, {screen.x, screen.y, screen.w, screen.h});
         return;
     }
     platform::WindowPlace back = windowed_;
     if (back.w <= 0 || back.h <= 0) {
-        // Started in full screen: the windowed size SDL keeps, centred.
-        SDL_GetWindowSize(window_, &back.w, &back.h);
+        // Started in full screen: the size a window opens with, centred.
+        windowedSize(windowDesign_, back.w, back.h);
         back.x = screen.x + (screen.w - back.w) / 2;
         back.y = screen.y + (screen.h - back.h) / 2;
     }
