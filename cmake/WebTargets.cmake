@@ -6,7 +6,7 @@ set(web_common_link
     -sFETCH=1
     # emscripten 3.1.6 leaves out what its own SDL audio and main loop call.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/shell/web/library-funcs.json
-    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']")
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','addRunDependency','removeRunDependency']")
 
 set_target_properties(pippalo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dist SUFFIX .js)
 target_link_options(pippalo PRIVATE ${web_common_link}
@@ -14,7 +14,7 @@ target_link_options(pippalo PRIVATE ${web_common_link}
     -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible','_pippalo_page_paused']"
+    "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible','_pippalo_page_paused','_pippalo_share_done']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/shell/web/pre.js"
     # The assets (the framework's debug button among them) and the fonts the desktop finds for the
     # game, under the paths the game looks them up by.

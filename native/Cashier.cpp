@@ -19,7 +19,7 @@ class NullCashier : public Cashier {
             if (callback) callback(0);
         });
     }
-    void screenshot(const std::string&) override { kNoCashier.notice(); }
+    void screenshot(const std::string&, ShareDone) override { kNoCashier.notice(); }
     void gameProxy(const std::string&, const std::string&) override {}
     void exit(std::function<void()>) override {}
     void releaseResource() override {}

@@ -23,8 +23,20 @@ class Cashier {
 
     /// Runs a store purchase of a pack outside the game; the callback is called once, on the game thread.
     virtual void pay(int pack, int amount, PayCallback callback) = 0;
+    /// What a share did, for a shell that leaves telling the player to the game.
+    struct ShareResult {
+        std::string file;    ///< where the picture was saved; empty when it could not be
+        bool copied = false; ///< whether the text went to the clipboard
+    };
+    /// Receives a share's result on the game thread.
+    using ShareDone = std::function<void(const ShareResult&)>;
+
+    /// Captures the screen and offers it for sharing with the text; `done` hears what became of it
+    /// on a shell without a share sheet of its own (one with a sheet, which shows the player
+    /// itself, never calls it).
+    virtual void screenshot(const std::string& text, ShareDone done) = 0;
     /// Captures the screen and offers it for sharing with the text.
-    virtual void screenshot(const std::string& text) = 0;
+    void screenshot(const std::string& text) { screenshot(text, nullptr); }
     /// Receives a native command (code and value) on platforms whose commands go to the shell.
     virtual void gameProxy(const std::string& code, const std::string& value) = 0;
     /// Asked on a key release whether to leave; calls back when the game should ask the player.

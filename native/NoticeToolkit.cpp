@@ -17,7 +17,11 @@ const NullServiceNotice kNoToolkit{
 /// with no texture (as an unreadable image is), so a caller waiting for it goes on.
 class NullNoticeToolkit : public NoticeToolkit {
   public:
-    void openUrl(const std::string&) override { kNoToolkit.notice(); }
+    void openUrl(const std::string&, OpenFailed failed) override {
+        kNoToolkit.notice();
+        if (!failed) return;
+        engine::Director::getInstance()->post([failed] { failed("no native toolkit opens web pages"); });
+    }
     void setAsyncHandler(AsyncHandler handler) override { state_->handler = std::move(handler); }
     void addImageAsync(const std::string&) override {
         kNoToolkit.notice();

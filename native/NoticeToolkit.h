@@ -20,8 +20,14 @@ class NoticeToolkit {
     /// Installs a toolkit; null drops the current one.
     static void setInstance(std::shared_ptr<NoticeToolkit> toolkit);
 
-    /// Opens a web address outside the game.
-    virtual void openUrl(const std::string& url) = 0;
+    /// Receives why a web page could not be opened, on the game thread.
+    using OpenFailed = std::function<void(const std::string& why)>;
+
+    /// Opens a web address outside the game; `failed` hears of it, once, when that did not work
+    /// (a refused address, no opener, an opener that gave up), and nothing when it did.
+    virtual void openUrl(const std::string& url, OpenFailed failed) = 0;
+    /// Opens a web address outside the game; a failure is only logged.
+    void openUrl(const std::string& url) { openUrl(url, nullptr); }
     /// Installs the one handler of loaded images, replacing any earlier one; results of the requests
     /// made before are dropped, so they never reach the new handler.
     virtual void setAsyncHandler(AsyncHandler handler) = 0;

@@ -420,6 +420,7 @@ SdlWindowRenderer::~SdlWindowRenderer() {
 void SdlWindowRenderer::beginFrame(Color4B clear) {
     // Only a scale goes to SDL: with a viewport or a logical size, SDL would rewrite (and clamp) the
     // finger events itself. The letterbox's offset moves what is drawn instead.
+    refreshSize();
     platform::Letterbox box = letterbox();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, box.scale, box.scale);

@@ -48,6 +48,7 @@ int SoftWindowRenderer::watchEvents(void* self, SDL_Event* e) {
 
 void SoftWindowRenderer::beginFrame(Color4B clear) {
     clear_ = clear;
+    refreshSize();
     setScreenScale(std::min(letterbox().scale, MAX_SCALE));
     SoftRenderer::beginFrame(clear);
 }

@@ -3,6 +3,7 @@
 #include "engine/render/WindowRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WindowGeometry.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftWindowRenderer.h"
 
@@ -25,16 +26,28 @@ std::unique_ptr<Renderer> WindowRenderer::asRenderer(std::unique_ptr<WindowRende
     return std::unique_ptr<Renderer>(&r);
 }
 
-SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
-    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+namespace {
+/// The window's size out of full screen: the design size, shrunk to fit the screen with its aspect.
+void windowedSize(Size design, int& w, int& h) {
     SDL_DisplayMode dm;
-    int w = int(design.width), h = int(design.height);
+    w = int(design.width), h = int(design.height);
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0 && h > dm.h * 9 / 10) {
-        // Fit the window on screen, keeping the design's aspect.
         float s = float(dm.h) * 0.85f / float(h);
         w = int(float(w) * s);
         h = int(float(h) * s);
     }
+}
+
+/// The bounds of the display the window is on.
+bool screenOf(SDL_Window* window, SDL_Rect& screen) {
+    return SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0;
+}
+} // namespace
+
+SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
+    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int w = 0, h = 0;
+    windowedSize(design, w, h);
 #ifdef __EMSCRIPTEN__
     // The page sizes the canvas's pixels itself (engine/platform/BrowserPage): SDL's own high-DPI
     // canvas keeps a surface of the CSS size and shows only its top-left part.
@@ -46,6 +59,10 @@ SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
     SDL_Window* window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) warn(std::string("could not open a window: ") + SDL_GetError());
+    // Full screen from the start, with no window manager to grant it: the window covers the display.
+    SDL_Rect screen{0, 0, 0, 0};
+    if (window && o.fullscreen && platform::onBareX11(window) && screenOf(window, screen))
+        platform::placeOnBareX11(window, {screen.x, screen.y, screen.w, screen.h});
     return window;
 }
 
@@ -74,12 +91,52 @@ platform::Letterbox WindowRenderer::letterbox() const {
         dw = ww, dh = wh;
         if (window_) SDL_GetWindowSizeInPixels(window_, &dw, &dh);
     }
+    if (realW_ > 0 && realH_ > 0 && (realW_ != dw || realH_ != dh)) {
+        // SDL's record is not what the display shows (full screen asked for without a window
+        // manager to grant it): draw, and map input, at the size the window really has. Only X11
+        // answers here, whose windows have as many pixels as points.
+        ww = dw = realW_;
+        wh = dh = realH_;
+    }
     return platform::Letterbox::fit(windowDesign_, ww, wh, dw, dh);
+}
+
+void WindowRenderer::refreshSize() {
+    if (!window_) return;
+    // A round trip to the display server is asked only when SDL's record moved (every real change
+    // that differs from it moves it) or while the two disagree; otherwise the last answer holds.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSizeInPixels(window_, &sw, &sh);
+    const bool disagree = realW_ > 0 && (realW_ != sw || realH_ != sh);
+    if (!disagree && sw == askedW_ && sh == askedH_) return;
+    askedW_ = sw;
+    askedH_ = sh;
+    if (!platform::realWindowSize(window_, realW_, realH_)) realW_ = realH_ = 0;
 }
 
 void WindowRenderer::toggleFullscreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool entering = !isFullscreen();
+    // SDL's record and flags change as they do with a window manager; without one, nobody carries
+    // the request out, so the window is placed by hand over the display and back.
+    const bool bare = platform::onBareX11(window_);
+    if (bare && entering && !platform::bareX11Place(window_, windowed_)) windowed_ = {};
+    SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!bare) return;
+    SDL_Rect screen{0, 0, 0, 0};
+    if (!screenOf(window_, screen)) return;
+    if (entering) {
+        platform::placeOnBareX11(window_, {screen.x, screen.y, screen.w, screen.h});
+        return;
+    }
+    platform::WindowPlace back = windowed_;
+    if (back.w <= 0 || back.h <= 0) {
+        // Started in full screen: the size a window opens with, centred.
+        windowedSize(windowDesign_, back.w, back.h);
+        back.x = screen.x + (screen.w - back.w) / 2;
+        back.y = screen.y + (screen.h - back.h) / 2;
+    }
+    platform::placeOnBareX11(window_, back);
 }
 
 bool WindowRenderer::isFullscreen() const {

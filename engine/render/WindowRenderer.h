@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/WindowGeometry.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -25,7 +26,12 @@ class WindowRenderer {
     virtual const char* kind() const = 0;
 
     /// Where the design area sits in the window as it is now: what is drawn and what input maps to.
+    /// The window's size is the one it really has on the display as last asked (refreshSize).
     platform::Letterbox letterbox() const;
+    /// Asks the display server for the window's real size; each frame does, before it draws.
+    void refreshSize();
+    /// Full screen on or off. Where no window manager grants it (a bare X server), the window is
+    /// moved over its whole display and back to where it was by the game itself.
     void toggleFullscreen();
     bool isFullscreen() const;
     SDL_Window* window() const { return window_; }
@@ -47,6 +53,12 @@ class WindowRenderer {
     /// What presents the frame (its output size is the drawable); none when frames are written to
     /// the window's surface.
     SDL_Renderer* output_ = nullptr;
+    /// The window's size on the display as last asked, in pixels; 0 when the driver cannot tell.
+    int realW_ = 0, realH_ = 0;
+    /// SDL's own size when the display server was last asked.
+    int askedW_ = 0, askedH_ = 0;
+    /// Where the window was before full screen on a bare X server (empty when unknown).
+    platform::WindowPlace windowed_;
 };
 
 /// Whether SDL can draw on a hardware renderer that is not a software rasteriser; `why` says what

@@ -47,7 +47,7 @@ void DesktopCashier::pay(int pack, int amount, PayCallback callback) {
         SANDBOX_DELAY);
 }
 
-void DesktopCashier::screenshot(const std::string& text) {
+void DesktopCashier::screenshot(const std::string& text, ShareDone done) {
     std::time_t t = std::time_t(Clock::getInstance().now());
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -77,13 +77,18 @@ void DesktopCashier::screenshot(const std::string& text) {
     } else {
         log("screenshot: nothing could be saved to " + path);
     }
+    ShareResult result;
+    result.file = lastScreenshot_;
     if (dynamic_cast<engine::WindowRenderer*>(renderer)) {
-        if (SDL_SetClipboardText(text.c_str()) == 0)
+        if (SDL_SetClipboardText(text.c_str()) == 0) {
+            result.copied = true;
             log("share text copied to the clipboard");
-        else
+        } else {
             engine::warn(std::string("could not copy the share text: ") + SDL_GetError());
+        }
     }
     log("share text: " + text);
+    if (done) done(result);
 }
 
 void DesktopCashier::gameProxy(const std::string& code, const std::string& value) {

@@ -20,9 +20,10 @@ class DesktopCashier : public Cashier {
     DesktopCashier(bool sandbox, std::function<void()> release);
 
     void pay(int pack, int amount, PayCallback callback) override;
+    using Cashier::screenshot;
     /// Saves the last frame as a dated PNG in the pictures folder, puts the text on the clipboard
-    /// when there is a window, and prints both.
-    void screenshot(const std::string& text) override;
+    /// when there is a window, prints both, and tells `done` before it returns.
+    void screenshot(const std::string& text, ShareDone done) override;
     /// The ranking commands go to the local ranking (DesktopRanking.h); the others are only logged.
     void gameProxy(const std::string& code, const std::string& value) override;
     /// Calls back at once: a desktop player who pressed the back key means it.

@@ -2,12 +2,14 @@
 #include "native/desktop/DesktopNoticeToolkit.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "native/HttpUtils.h"
 #include "native/NativeLog.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -17,9 +19,14 @@ namespace native::desktop {
 
 DesktopNoticeToolkit::DesktopNoticeToolkit(std::string opener) : opener_(std::move(opener)) {}
 
-void DesktopNoticeToolkit::openUrl(const std::string& url) {
+void DesktopNoticeToolkit::openUrl(const std::string& url, OpenFailed failed) {
+    // The caller hears of a failure on the game thread, never inside this call.
+    auto fail = [failed](std::string why) {
+        if (failed) engine::Director::getInstance()->post([failed, why] { failed(why); });
+    };
     if (!HttpUtils::isHttpUrl(url)) {
         engine::warn("openUrl refused: only http and https addresses are opened, not \"" + url + "\"");
+        fail("only http and https addresses are opened");
         return;
     }
     std::string prog = opener_;
@@ -35,14 +42,26 @@ void DesktopNoticeToolkit::openUrl(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         engine::warn("openUrl: could not start " + prog + " for " + url + ": " + std::strerror(rc));
+        fail("could not start " + prog + ": " + std::strerror(rc));
         return;
     }
     lastPid_ = int(pid);
     log("openUrl " + url);
-    // The opener returns quickly; reap it without holding the game up.
-    std::thread([pid] {
+    // The opener returns quickly; reap it without holding the game up. Only a live toolkit passes
+    // its failure on: the game may be gone by the time a slow opener ends.
+    std::weak_ptr<bool> alive = alive_;
+    std::thread([pid, prog, url, fail, alive] {
+        const auto started = std::chrono::steady_clock::now();
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(OPENER_GRACE)) return;
+        const std::string why = WIFEXITED(status)
+                                    ? prog + " exited with code " + std::to_string(WEXITSTATUS(status))
+                                    : prog + " was ended by signal " + std::to_string(WTERMSIG(status));
+        if (!alive.lock()) return;
+        engine::warn("openUrl: " + why + " for " + url);
+        fail(why);
     }).detach();
 }
 

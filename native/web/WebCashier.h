@@ -6,11 +6,13 @@
 namespace native::web {
 
 /// As the desktop's, but a screenshot is shared with the Web Share API (the PNG and the text) where
-/// the browser has it, and otherwise downloaded, with the text copied to the clipboard.
+/// the browser has it (its sheet tells the player itself), and otherwise downloaded, with the text
+/// copied to the clipboard, which `done` hears of.
 class WebCashier : public desktop::DesktopCashier {
   public:
+    using Cashier::screenshot;
     using DesktopCashier::DesktopCashier;
-    void screenshot(const std::string& text) override;
+    void screenshot(const std::string& text, ShareDone done) override;
 };
 
 } // namespace native::web

@@ -2,6 +2,7 @@
 #include "native/web/WebNoticeToolkit.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "native/HttpUtils.h"
 #include "native/NativeLog.h"
 
@@ -11,9 +12,14 @@
 
 namespace native::web {
 
-void WebNoticeToolkit::openUrl(const std::string& url) {
+void WebNoticeToolkit::openUrl(const std::string& url, OpenFailed failed) {
+    // The caller hears of a failure on the game thread, never inside this call.
+    auto fail = [failed](std::string why) {
+        if (failed) engine::Director::getInstance()->post([failed, why] { failed(why); });
+    };
     if (!HttpUtils::isHttpUrl(url)) {
         engine::warn("openUrl refused: only http and https addresses are opened, not \"" + url + "\"");
+        fail("only http and https addresses are opened");
         return;
     }
 #ifdef __EMSCRIPTEN__
@@ -29,6 +35,7 @@ void WebNoticeToolkit::openUrl(const std::string& url) {
         url.c_str());
     if (!opened) {
         engine::warn("openUrl: the browser did not open " + url);
+        fail("the browser did not open a new tab");
         return;
     }
 #endif

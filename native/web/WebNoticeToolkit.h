@@ -9,7 +9,9 @@ namespace native::web {
 /// images load as on the desktop.
 class WebNoticeToolkit : public ImageLoadingToolkit {
   public:
-    void openUrl(const std::string& url) override;
+    using NoticeToolkit::openUrl;
+    /// A refused address, or a browser that would not open the tab, fails on the next frame.
+    void openUrl(const std::string& url, OpenFailed failed) override;
 };
 
 } // namespace native::web

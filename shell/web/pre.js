@@ -63,13 +63,19 @@ Module.preRun.push(function () {
   }
 
   // SHARE: the browser's share sheet with the picture and the text where it has one, else the picture
-  // downloaded and the text on the clipboard. What happened is printed, as the game's log.
-  Module.pippaloShare = function (png, text) {
+  // downloaded and the text on the clipboard; the game hears which (share number `id`) and tells the
+  // player.
+  Module.pippaloShare = function (id, png, text) {
+    function done(file, copied, sheet) {
+      Module.ccall("pippalo_share_done", null, ["number", "string", "number", "number"],
+        [id, file, copied ? 1 : 0, sheet ? 1 : 0]);
+    }
     var name = "pippalo-" + new Date().toISOString().replace(/[-:]/g, "").replace(/\..*/, "") + ".png";
     var blob = png.length ? new Blob([png], { type: "image/png" }) : null;
     var file = blob && typeof File === "function" ? new File([blob], name, { type: "image/png" }) : null;
     var data = file ? { files: [file], text: text } : { text: text };
     if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      done("", false, true);
       navigator.share(data).then(
         function () {
           Module.print("[native] shared through the browser's share sheet");
@@ -80,6 +86,7 @@ Module.preRun.push(function () {
       );
       return;
     }
+    var saved = "";
     if (blob) {
       var a = document.createElement("a");
       a.href = URL.createObjectURL(blob);
@@ -90,17 +97,22 @@ Module.preRun.push(function () {
         URL.revokeObjectURL(a.href);
         a.remove();
       }, 1000);
+      saved = name;
       Module.print("[native] screenshot downloaded as " + name);
     }
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(
-        function () {
-          Module.print("[native] share text copied to the clipboard");
-        },
-        function () {
-          Module.print("[native] the share text could not be copied to the clipboard");
-        }
-      );
+    if (!(navigator.clipboard && navigator.clipboard.writeText)) {
+      done(saved, false, false);
+      return;
     }
+    navigator.clipboard.writeText(text).then(
+      function () {
+        Module.print("[native] share text copied to the clipboard");
+        done(saved, true, false);
+      },
+      function () {
+        Module.print("[native] the share text could not be copied to the clipboard");
+        done(saved, false, false);
+      }
+    );
   };
 })();

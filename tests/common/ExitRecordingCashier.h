@@ -19,7 +19,7 @@ class ExitRecordingCashier : public native::Cashier {
     void pay(int, int, PayCallback callback) override {
         if (callback) callback(0);
     }
-    void screenshot(const std::string&) override {}
+    void screenshot(const std::string&, ShareDone) override {}
     void gameProxy(const std::string&, const std::string&) override {}
     void exit(std::function<void()> callback) override {
         calls.push_back("exit");

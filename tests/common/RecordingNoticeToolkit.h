@@ -15,12 +15,16 @@ namespace testing_support {
 class RecordingNoticeToolkit : public native::NoticeToolkit {
   public:
     std::vector<std::string> urls;      ///< every openUrl, oldest first
+    std::vector<OpenFailed> failures;   ///< the failure callback of every openUrl, in the same order
     std::vector<std::string> requested; ///< every addImageAsync, oldest first
     size_t delivered = 0;               ///< requests handed over so far
     int handlerRemovals = 0;            ///< destoryAsycHandler calls
     AsyncHandler handler;
 
-    void openUrl(const std::string& url) override { urls.push_back(url); }
+    void openUrl(const std::string& url, OpenFailed failed) override {
+        urls.push_back(url);
+        failures.push_back(std::move(failed));
+    }
     void setAsyncHandler(AsyncHandler h) override { handler = std::move(h); }
     void addImageAsync(const std::string& path) override { requested.push_back(path); }
     void destoryAsycHandler() override {

@@ -3,6 +3,7 @@
 
 #include "native/Cashier.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,13 @@ class ShareRecordingCashier : public native::Cashier {
     void pay(int, int, PayCallback callback) override {
         if (callback) callback(0);
     }
-    void screenshot(const std::string& text) override { shares.push_back(text); }
+    /// What every share answers with (nothing when null, as a shell with its own share sheet).
+    std::optional<ShareResult> answer;
+
+    void screenshot(const std::string& text, ShareDone done) override {
+        shares.push_back(text);
+        if (done && answer) done(*answer);
+    }
     void gameProxy(const std::string& code, const std::string& value) override {
         commands.emplace_back(code, value);
     }

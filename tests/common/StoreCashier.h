@@ -40,7 +40,7 @@ class StoreCashier : public native::Cashier {
         commands.emplace_back(code, value);
     }
     /// The rest of the shell does nothing here.
-    void screenshot(const std::string&) override {}
+    void screenshot(const std::string&, ShareDone) override {}
     void exit(std::function<void()>) override {}
     void releaseResource() override {}
     void logout() override {}

@@ -18,7 +18,7 @@ namespace {
 struct RecordingCashier : native::Cashier {
     std::vector<std::pair<std::string, std::string>> commands;
     void pay(int, int, PayCallback) override {}
-    void screenshot(const std::string&) override {}
+    void screenshot(const std::string&, ShareDone) override {}
     void gameProxy(const std::string& code, const std::string& value) override {
         commands.emplace_back(code, value);
     }

@@ -3,6 +3,9 @@
 
 #include "engine/ui/ImageView.h"
 #include "src/app/data/play.h"
+#include "src/command/gameTexts.h"
+#include "src/framework/display.h"
+#include "src/framework/functions.h"
 #include "src/framework/studio/UILayerExtend.h"
 
 using namespace engine;
@@ -28,7 +31,12 @@ void buyPowerView::init() {
 void buyPowerView::onExit() {}
 
 bool buyPowerView::buy() {
-    if (sold_ || Player->coin() < PRICE) return false;
+    if (sold_) return false;
+    if (Player->coin() < PRICE) {
+        // Nothing changes and the view stays open for a second try; the player hears the price.
+        display::showMsg(gameText(GameText::NotEnoughCoins, {numberToText(PRICE)}));
+        return false;
+    }
     sold_ = true;
     Player->addcoin(-PRICE);
     Player->fullPower();

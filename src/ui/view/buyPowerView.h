@@ -21,7 +21,8 @@ class buyPowerView : public baseShowView, public EventProtocol {
     const char* className() const override { return "buyPowerView"; }
 
     /// Takes the price and fills the energy, closes the view and reports "EVENT_BUY"; with too few
-    /// coins, or once this showing has sold, nothing changes. Returns whether it bought.
+    /// coins nothing changes but a scrolling message names the price; once this showing has sold,
+    /// nothing happens. Returns whether it bought.
     bool buy();
 
   private:

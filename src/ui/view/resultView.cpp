@@ -5,6 +5,7 @@
 #include "native/Cashier.h"
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
+#include "src/command/gameTexts.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
 #include "src/framework/studio/TextFit.h"
@@ -23,6 +24,13 @@ void showNumber(Node* root, const std::string& name, double value, const std::st
     if (!label) return;
     label->setString(numberToText(value));
     TextFit::fitInNamedFrame(*label, *root, frame, neighbour);
+}
+/// Tells the player where the shared picture went and that the text is ready to paste.
+void showShared(const native::Cashier::ShareResult& r) {
+    std::string text =
+        r.file.empty() ? gameText(GameText::ShareNotSaved) : gameText(GameText::ShareSaved, {r.file});
+    if (r.copied) text += "\n" + gameText(GameText::ShareCopied);
+    display::showMsg(text, LONG_NOTICE_SIZE);
 }
 } // namespace
 
@@ -53,7 +61,9 @@ void resultView::init() {
         onTouchEnded(root, "btn_tw", [self] {
             auto view = self.lock();
             if (!view) return;
-            native::Cashier::getInstance()->screenshot(shareText(view->score, Player->language()));
+            native::Cashier::getInstance()->screenshot(
+                shareText(view->score, Player->language()),
+                [](const native::Cashier::ShareResult& r) { showShared(r); });
         });
     }
     // The coins belong to the player as soon as the game is over, panel or not, and only once.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using native::desktop::DesktopCashier;
 
 namespace {
@@ -68,17 +70,37 @@ TEST_F(DesktopCashierTest, ScreenshotSavesADatedPngInThePicturesFolder) {
     native::Clock::getInstance().startAt(1700000000);
     app_.step(1);
     DesktopCashier cashier(false, nullptr);
-    cashier.screenshot("I scored 1234!");
+    std::vector<native::Cashier::ShareResult> told;
+    auto tell = [&](const native::Cashier::ShareResult& r) { told.push_back(r); };
+    cashier.screenshot("I scored 1234!", tell);
     std::string first = cashier.getLastScreenshot();
-    cashier.screenshot("again");
+    cashier.screenshot("again", tell);
     std::string second = cashier.getLastScreenshot();
     ASSERT_FALSE(first.empty());
+    ASSERT_EQ(told.size(), 2u) << "the game hears of every share";
+    EXPECT_EQ(told[0].file, first);
+    EXPECT_EQ(told[1].file, second);
+    EXPECT_FALSE(told[0].copied) << "no window, no clipboard";
     EXPECT_EQ(first.rfind(dir.path() + "/pippalo-2023111", 0), 0u) << first;
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_NE(first, second) << "a second shot in the same second gets its own file";
     EXPECT_TRUE(logged("I scored 1234!"));
     EXPECT_TRUE(logged(first));
+}
+
+TEST_F(DesktopCashierTest, AShotThatCannotBeSavedIsToldWithoutAFile) {
+    native_test::TempDir dir;
+    // A folder that cannot be, as a file stands where it would go (root may write anywhere else).
+    std::ofstream(dir.file("file")) << "x";
+    native::settings().picturesDir = dir.file("file/folder");
+    app_.step(1);
+    DesktopCashier cashier(false, nullptr);
+    std::vector<native::Cashier::ShareResult> told;
+    cashier.screenshot("I scored 1234!", [&](const native::Cashier::ShareResult& r) { told.push_back(r); });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, "");
+    EXPECT_EQ(cashier.getLastScreenshot(), "");
 }
 
 // A name already taken by a dangling link is skipped: the shot never goes where the link points.

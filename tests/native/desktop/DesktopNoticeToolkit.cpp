@@ -103,6 +103,44 @@ TEST(DesktopNoticeToolkit, AMissingOpenerIsAWarningNotACrash) {
     EXPECT_EQ(warnings.count("could not start"), 1);
 }
 
+// Whatever keeps the page from opening, the caller hears of it once, on the game thread and never
+// inside the call; a page that opened is not reported.
+TEST(DesktopNoticeToolkit, APageThatDidNotOpenIsReportedOnceOnTheGameThread) {
+    TempDir dir;
+    auto script = [&](const std::string& name, const std::string& body) {
+        std::string path = dir.file(name);
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        chmod(path.c_str(), 0755);
+        return path;
+    };
+    struct Case {
+        std::string opener, url, why;
+    } cases[] = {
+        {script("ok", "exit 0"), "https://example.com/", ""},
+        {script("fails", "exit 3"), "https://example.com/", "exited with code 3"},
+        {script("killed", "kill -9 $$"), "https://example.com/", "ended by signal 9"},
+        {"/nonexistent/xdg-open", "https://example.com/", "could not start"},
+        {script("unused", "exit 0"), "file:///etc/passwd", "only http and https"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener + " " + c.url);
+        native_test::Warnings warnings;
+        DesktopNoticeToolkit toolkit(c.opener);
+        std::vector<std::string> reports;
+        toolkit.openUrl(c.url, [&](const std::string& why) { reports.push_back(why); });
+        EXPECT_TRUE(reports.empty()) << "never inside the call";
+        if (c.why.empty()) {
+            pumpFor(0.5);
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !reports.empty(); }));
+        pumpFor(0.2);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(c.why), std::string::npos) << reports[0];
+    }
+}
+
 namespace {
 
 class AsyncImages : public ::testing::Test {

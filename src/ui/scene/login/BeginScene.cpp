@@ -4,7 +4,6 @@
 
 #include "engine/base/Platform.h"
 #include "engine/ui/ImageView.h"
-#include "native/NoticeToolkit.h"
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
@@ -12,6 +11,7 @@
 #include "src/framework/display.h"
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameLinks.h"
+#include "src/ui/openPage.h"
 
 using namespace engine;
 
@@ -29,8 +29,7 @@ BeginScene::BeginScene() : PhysicsSceneExtend("BeginScene") {
     refreshLanguage();
     onTouchEnded("btn_moreGame", [] {
         bool android = getTargetPlatform() == Platform::Android;
-        native::NoticeToolkit::getInstance()->openUrl(android ? links::MORE_GAMES_ANDROID
-                                                              : links::MORE_GAMES_IOS);
+        openPage(android ? links::MORE_GAMES_ANDROID : links::MORE_GAMES_IOS);
     });
     onTouchEnded("btn_act", [] { command::gameProxy("JNI_SHOWRANK", ""); });
     onTouchEnded("btn_install", [this] {

@@ -6,10 +6,12 @@
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/command/gameTexts.h"
 #include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
+#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/studio/TextFit.h"
 #include "src/framework/studio/UILayerExtend.h"
 
@@ -21,9 +23,6 @@ namespace {
 constexpr const char* START_IDLE = "main_btn_26.png";
 constexpr const char* START_SPINNING = "main_btn_27.png";
 constexpr const char* NO_COINS_MESSAGE = "la_font_02.png";
-// The scrolling message of a build without a store (the desktop without --sandbox-store).
-constexpr const char* STORE_UNAVAILABLE_JP = "このビルドではストアをご利用いただけません";
-constexpr const char* STORE_UNAVAILABLE_EN = "The store is not available in this build";
 constexpr int WHEEL_SEGMENTS = 12;
 constexpr double ICON_RADIUS = 225;
 // Where icon 1 starts, in radians from the top of the wheel, clockwise.
@@ -158,13 +157,18 @@ void LuckScene::showPrize() {
 }
 
 void LuckScene::buy(int pack) {
+    // The waiting layer (with a store payment's long time-out) stands from the request until the
+    // store answers; it also keeps a second pack from being asked for meanwhile.
+    display::showLoading(std::nullopt, true);
+    std::weak_ptr<MUILoading> waiting = MUILoading::current();
     // The answer may come after the player left: the coins are the player's either way, and every
     // coin display on screen follows the profile's change.
-    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [](int result) {
+    native::Cashier::getInstance()->pay(pack, PAY_AMOUNT, [waiting](int result) {
+        // Only this purchase's layer: after a scene switch another one may be waiting for something else.
+        if (auto layer = waiting.lock(); layer && layer == MUILoading::current()) display::closeLoading();
         consolePrint("result--------------------------------------------" + std::to_string(result));
         if (result == native::Cashier::PAY_UNAVAILABLE) {
-            bool jp = Player->language() == "jp";
-            display::showMsg(jp ? STORE_UNAVAILABLE_JP : STORE_UNAVAILABLE_EN);
+            display::showMsg(gameText(GameText::StoreUnavailable));
             return;
         }
         if (result <= 0) return;

@@ -4,6 +4,7 @@
 #include "native/Clock.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
+#include "src/command/gameTexts.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/api/EventType.h"
 #include "src/framework/debug/debug.h"
@@ -13,6 +14,7 @@
 #include "src/framework/studio/UILayerExtend.h"
 #include "src/gameInit.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -97,6 +99,7 @@ void PropScene::build() {
     updatePower();
 
     label_powertime = UILayerExtend::getChildAs<ui::Text>(root, "label_powertime");
+    shownRemaining_ = 0;
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
     label_coin_ = UILayerExtend::getChildAs<ui::Text>(root, "label_coin");
     showCoins();
@@ -121,6 +124,7 @@ void PropScene::updatePower() {
 
 void PropScene::updateLastTime() {
     if (Player->power() >= MAX_POWER) {
+        shownRemaining_ = 0;
         if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
         return;
     }
@@ -141,12 +145,19 @@ void PropScene::tickPower() {
         updatePower();
         if (Player->power() >= MAX_POWER) {
             stopCountdown();
+            shownRemaining_ = 0;
             if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
             return;
         }
     }
-    double remaining = GET_POWER_TIME - (now - Player->powertime());
-    if (label_powertime) label_powertime->setString("LAST " + timeFormat(remaining));
+    shownRemaining_ = nextUnitIn(now);
+    if (label_powertime) label_powertime->setString("LAST " + timeFormat(shownRemaining_));
+}
+
+double PropScene::nextUnitIn(double now) const {
+    double remaining = GET_POWER_TIME - (now - (Player ? Player->powertime() : now));
+    // A unit falls due on the countdown's next tick, within the second.
+    return std::max(remaining, 1.0);
 }
 
 void PropScene::stopCountdown() {
@@ -164,6 +175,7 @@ void PropScene::showCoins() {
 void PropScene::onBought() {
     stopCountdown();
     updatePower();
+    shownRemaining_ = 0;
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
     showCoins();
 }
@@ -197,8 +209,14 @@ void PropScene::unpick(propControl& slot) {
 
 void PropScene::play() {
     if (starting_) return;
-    // Without energy the press does nothing; the refill is the "+" button's.
-    if (Player->power() <= 0) return;
+    // Without energy the press spends nothing; the player is told why and when the next unit comes.
+    if (Player->power() <= 0) {
+        // The time the countdown shows, so the two never disagree by the second between its ticks.
+        double left =
+            shownRemaining_ > 0 ? shownRemaining_ : nextUnitIn(double(native::Clock::getInstance().now()));
+        display::showMsg(gameText(GameText::NoEnergy, {timeFormat(left)}));
+        return;
+    }
     if (!display::isSceneRegistered(MAIN_SCENE)) {
         // Spending first would lose the energy and the props to a switch that cannot happen.
         ASSERT(std::string("PropScene: no scene ") + MAIN_SCENE, DEBUG_ERROR);

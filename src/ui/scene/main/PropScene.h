@@ -44,8 +44,10 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     /// Returns the slot's prop to its tile.
     void unpick(propControl& slot);
     /// Spends one unit of energy and one of each picked prop and starts the game; without energy
-    /// it does nothing (the refill is the "+" button's).
+    /// it spends nothing and a scrolling message says when the next unit comes.
     void play();
+    /// Seconds from `now` until the next unit of energy, as the countdown shows it (at least 1).
+    double nextUnitIn(double now) const;
 
     /// The panel "Prop_Panel".
     engine::ui::WidgetPtr jsonLayout;
@@ -72,6 +74,8 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     void onBought();
 
     engine::ui::TextPtr label_coin_;
+    /// The time to the next unit the countdown shows now; 0 while none runs.
+    double shownRemaining_ = 0;
     /// Set once the game is being started, so a second press in the same frame spends nothing.
     bool starting_ = false;
 };

@@ -1,5 +1,6 @@
 // The buy-energy view: the price, too few coins, the report to the opener and what is saved.
 #include "src/ui/view/buyPowerView.h"
+#include "common/ShownMessage.h"
 #include "common/SystemFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/studio/UILayerExtend.h"
@@ -12,6 +13,8 @@ namespace {
 class BuyPowerViewTest : public SystemTest {
   protected:
     static constexpr int POP_FRAMES = 13;
+
+    explicit BuyPowerViewTest(int height = 960) : SystemTest(height) {}
 
     void SetUp() override {
         Command->loadSpriteFrameCache();
@@ -39,10 +42,41 @@ class BuyPowerViewTest : public SystemTest {
     }
     static bool isOpen(const buyPowerView& view) { return view.basepanel && view.basepanel->getParent(); }
 
+    /// Too few coins: the view stays, nothing changes, and a message in each language names the price.
+    void checkTooFewCoinsMessage() {
+        store->setStringForKey("PLAY_COIN", "999");
+        store->setStringForKey("PLAY_POWER", "1");
+        play::resetInstance();
+        player();
+        auto view = open();
+        for (const char* lang : {"jp", "en"}) {
+            SCOPED_TRACE(lang);
+            Player->setlanguage(lang);
+            tapWidget(*view, "btn_ok");
+            app.step(20);
+            const std::string shown = testing_support::newestMessage();
+            EXPECT_NE(shown.find("1000"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(std::string(lang) == "jp" ? "コインが足りません" : "Not enough coins"),
+                      std::string::npos)
+                << shown;
+            EXPECT_TRUE(testing_support::newestMessageFitsTheScreen());
+            EXPECT_TRUE(isOpen(*view));
+        }
+        EXPECT_EQ(testing_support::messageCount(), 2u);
+        EXPECT_EQ(Player->coin(), 999);
+        EXPECT_EQ(Player->power(), 1);
+        EXPECT_EQ(bought, 0);
+    }
+
     ScenePtr scene;
     int bought = 0;
     double powerAtReport = -1;
     Event lastEvent;
+};
+
+class BuyPowerViewTallTest : public BuyPowerViewTest {
+  protected:
+    BuyPowerViewTallTest() : BuyPowerViewTest(1136) {}
 };
 
 TEST_F(BuyPowerViewTest, PriceIsTakenOnlyWithEnoughCoins) {
@@ -65,11 +99,14 @@ TEST_F(BuyPowerViewTest, PriceIsTakenOnlyWithEnoughCoins) {
         player();
         bought = 0;
         auto view = open();
+        const size_t messagesBefore = testing_support::messageCount();
         tapWidget(*view, "btn_ok");
         app.step(10);
         EXPECT_EQ(Player->coin(), c.coinsAfter);
         EXPECT_EQ(bought, c.reports);
         EXPECT_EQ(isOpen(*view), c.reports == 0);
+        EXPECT_EQ(testing_support::messageCount() - messagesBefore, c.reports ? 0u : 1u)
+            << "a refusal is told, a sale is not";
         EXPECT_EQ(Player->power(), c.reports ? 5 : 2);
         if (c.reports) {
             EXPECT_EQ(powerAtReport, 5) << "reported after the energy is full";
@@ -80,6 +117,14 @@ TEST_F(BuyPowerViewTest, PriceIsTakenOnlyWithEnoughCoins) {
             app.step(10);
         }
     }
+}
+
+TEST_F(BuyPowerViewTest, TooFewCoinsSayThatTheRefillNeedsAThousand) {
+    checkTooFewCoinsMessage();
+}
+
+TEST_F(BuyPowerViewTallTest, TooFewCoinsSayThatTheRefillNeedsAThousand) {
+    checkTooFewCoinsMessage();
 }
 
 TEST_F(BuyPowerViewTest, PurchaseIsSavedAtOnce) {

@@ -1,6 +1,7 @@
 // The result view: the numbers shown, coins credited on showing, the best score on OK, the share text.
 #include "src/ui/view/resultView.h"
 #include "common/ShareRecordingCashier.h"
+#include "common/ShownMessage.h"
 #include "game/ui/view/ViewFixture.h"
 #include "src/framework/functions.h"
 #include "src/gameLinks.h"
@@ -123,7 +124,38 @@ TEST_F(ResultViewTest, EachShareSendsTheTextOfThePlayersLanguage) {
         EXPECT_EQ(cashier->shares, (std::vector<std::string>{c.want, c.want}));
     }
     EXPECT_EQ(view->basepanel->getParent(), scene.get()) << "sharing leaves the result up";
+    EXPECT_EQ(testing_support::messageCount(), 0u)
+        << "a shell with its own share sheet tells the player itself";
     EXPECT_EQ(resultView::shareText(1200, "en").rfind("I scored 1200 #PIPPALO", 0), 0u);
+}
+
+TEST_F(ResultViewTest, AShareSaysWhereThePictureWentAndThatTheTextIsOnTheClipboard) {
+    auto view = open(1234.5, 7, 3);
+    struct Case {
+        const char* language;
+        ShareRecordingCashier::ShareResult result;
+        std::string want;
+    };
+    const std::string file = "/pictures/pippalo-20260101-000000.png";
+    const Case cases[] = {
+        {"jp",
+         {file, true},
+         "スクリーンショットを保存しました\n" + file +
+             "\nシェア用のテキストをクリップボードにコピーしました"},
+        {"en", {file, true}, "Screenshot saved to\n" + file + "\nThe share text is on the clipboard"},
+        {"en", {file, false}, "Screenshot saved to\n" + file},
+        {"en", {"", true}, "The screenshot could not be saved\nThe share text is on the clipboard"},
+        {"jp", {"", false}, "スクリーンショットを保存できませんでした"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        Player->setlanguage(c.language);
+        cashier->answer = c.result;
+        tapWidget(*view, "btn_tw");
+        app.step(20);
+        EXPECT_EQ(testing_support::newestMessage(), c.want);
+        EXPECT_TRUE(testing_support::newestMessageFitsTheScreen());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // mark and closes it, and nothing else does.
 #include "src/ui/view/treatyView.h"
 
+#include "common/ShownMessage.h"
 #include "game/ui/scene/login/TitleFixture.h"
 #include "src/app/data/play.h"
 #include "src/gameLinks.h"
@@ -32,6 +33,28 @@ TEST_F(TreatyViewTest, TheFullTermsOpenOutsideAndTheViewStays) {
     app.tap(20, 20);
     app.step(10);
     EXPECT_TRUE(view->basepanel->getParent()) << "the backdrop does not close it";
+    EXPECT_TRUE(Player->isNewPlayer());
+}
+
+TEST_F(TreatyViewTest, TermsThatCannotBeOpenedAreToldWithTheirAddress) {
+    tapWidget(view->basepanel.get(), "btn_lookgy");
+    app.step(20);
+    EXPECT_EQ(testing_support::messageCount(), 0u) << "a page that opened needs no word";
+    for (const char* lang : {"jp", "en"}) {
+        SCOPED_TRACE(lang);
+        Player->setlanguage(lang);
+        tapWidget(view->basepanel.get(), "btn_lookgy");
+        ASSERT_TRUE(toolkit->failures.back());
+        toolkit->failures.back()("xdg-open exited with code 3");
+        app.step(20);
+        const std::string shown = testing_support::newestMessage();
+        EXPECT_NE(shown.find(links::TERMS), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::string(lang) == "jp" ? "ページを開けませんでした" : "could not be opened"),
+                  std::string::npos)
+            << shown;
+        EXPECT_TRUE(testing_support::newestMessageFitsTheScreen());
+    }
+    EXPECT_TRUE(view->basepanel->getParent());
     EXPECT_TRUE(Player->isNewPlayer());
 }
 

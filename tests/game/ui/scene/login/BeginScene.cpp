@@ -4,6 +4,7 @@
 
 #include "TitleFixture.h"
 #include "common/ExitRecordingCashier.h"
+#include "common/ShownMessage.h"
 #include "engine/input/EventDispatcher.h"
 #include "src/app/data/play.h"
 #include "src/framework/mComponent/MUIAlter.h"
@@ -66,6 +67,13 @@ TEST_F(BeginSceneTest, RankingAndStorePageButtons) {
     }
     EXPECT_EQ(toolkit->urls.size(), 3u);
     EXPECT_EQ(runningScene(), "BeginScene");
+    // A store page that cannot be opened is told, with its address.
+    EXPECT_EQ(testing_support::messageCount(), 0u);
+    Player->setlanguage("en");
+    toolkit->failures.back()("no opener");
+    app.step(20);
+    EXPECT_EQ(testing_support::newestMessage(),
+              std::string("The page could not be opened\n") + links::MORE_GAMES_IOS);
 }
 
 TEST_F(BeginSceneTest, ANewPlayerGetsTheTermsOnceAndTheTitleWaitsForAgreement) {

@@ -3,6 +3,7 @@
 #include "src/ui/scene/luck/LuckScene.h"
 #include "game/ui/scene/main/PropSceneFixture.h"
 #include "src/framework/mComponent/LabelElement.h"
+#include "src/framework/mComponent/MUILoading.h"
 #include "src/framework/mComponent/ScrollScreenMsg.h"
 #include "src/ui/scene/main/PropScene.h"
 
@@ -283,9 +284,29 @@ TEST_F(LuckSceneTest, ABuildWithoutAStoreSaysSoInAScrollingMessage) {
     EXPECT_TRUE(ScrollScreenMsg::holders().empty());
 }
 
+TEST_F(LuckSceneTest, TheWaitingLayerStandsFromThePurchaseUntilTheStoreAnswers) {
+    open();
+    for (int result : {2, 0, native::Cashier::PAY_UNAVAILABLE}) {
+        SCOPED_TRACE(result);
+        pressWidget("btn_buy2");
+        app.step(30);
+        ASSERT_TRUE(MUILoading::current()) << "the player sees that the store is being asked";
+        pressWidget("btn_buy3");
+        pressWidget("btn_back");
+        app.step(2);
+        EXPECT_EQ(store_->requests.size(), 1u) << "no second purchase while one waits";
+        EXPECT_EQ(runningScene(), "LuckScene") << "the layer takes every touch";
+        store_->answer(result);
+        EXPECT_FALSE(MUILoading::current());
+    }
+}
+
 TEST_F(LuckSceneTest, CoinsBoughtArriveAfterThePlayerLeft) {
     open();
     pressWidget("btn_buy2");
+    // The store takes longer than the payment's time-out: the layer goes and the player may leave.
+    app.step(int(MUILoading::PAYMENT_TIMEOUT * 60) + 2);
+    ASSERT_FALSE(MUILoading::current());
     pressWidget("btn_back");
     app.step(2);
     ASSERT_EQ(runningScene(), "PropScene");

@@ -1,6 +1,7 @@
 // The prop selection: tiles and slots, starting a game with the picked props, the energy countdown
 // as the clock moves, and buying energy from here.
 #include "src/ui/scene/main/PropScene.h"
+#include "common/ShownMessage.h"
 #include "game/ui/scene/main/PropSceneFixture.h"
 
 using namespace engine;
@@ -37,6 +38,32 @@ class PropSceneTest : public MenuSceneTest {
         for (auto& t : scene->shopControls)
             out += t->sid + ":" + t->text->getString() + " ";
         return out;
+    }
+
+    /// START without energy: nothing is spent, and a message on screen, in each language, says
+    /// the energy is out and when the next unit comes, as the countdown shows it.
+    void checkNoEnergyMessage() {
+        store->setStringForKey("PLAY_POWER", "0");
+        store->setStringForKey("POWER_TIME", std::to_string(EPOCH - 75));
+        open();
+        app.step(30);
+        for (const char* lang : {"jp", "en"}) {
+            SCOPED_TRACE(lang);
+            Player->setlanguage(lang);
+            std::string left = countdown().substr(5); // after "LAST "
+            tapWidget(panel(), "btn_play");
+            app.step(20);
+            std::string shown = testing_support::newestMessage();
+            EXPECT_NE(shown.find(left), std::string::npos) << shown;
+            EXPECT_NE(shown.find(std::string(lang) == "jp" ? "エネルギーがありません" : "No energy left"),
+                      std::string::npos)
+                << shown;
+            EXPECT_TRUE(testing_support::newestMessageFitsTheScreen());
+        }
+        EXPECT_EQ(gamesStarted, 0);
+        EXPECT_EQ(Player->power(), 0);
+        EXPECT_EQ(store->getStringForKey("POWER_TIME"), std::to_string(EPOCH - 75))
+            << "the profile is untouched";
     }
 
     PropScene* scene = nullptr;
@@ -152,7 +179,7 @@ TEST_F(PropSceneTest, WithoutEnergyPlayDoesNothingUntilTheRefill) {
     EXPECT_EQ(gamesStarted, 0);
     EXPECT_EQ(Player->power(), 0);
     EXPECT_EQ(Player->props().at("3").count, 1);
-    EXPECT_FALSE(scene->buyView->basepanel) << "no message and no view";
+    EXPECT_FALSE(scene->buyView->basepanel) << "no view";
     tapWidget(panel(), "btn_addPower");
     app.step(POP_FRAMES);
     tapWidget(scene->buyView->basepanel.get(), "btn_ok");
@@ -161,6 +188,14 @@ TEST_F(PropSceneTest, WithoutEnergyPlayDoesNothingUntilTheRefill) {
     tapWidget(panel(), "btn_play");
     app.step();
     EXPECT_EQ(gameArgs, (std::vector<Value>{"3", ""})) << "the pick survives the purchase";
+}
+
+TEST_F(PropSceneTest, WithoutEnergyPlaySaysWhenTheNextUnitComesInThePlayersLanguage) {
+    checkNoEnergyMessage();
+}
+
+TEST_F(PropSceneTallTest, WithoutEnergyPlaySaysWhenTheNextUnitComesInThePlayersLanguage) {
+    checkNoEnergyMessage();
 }
 
 TEST_F(PropSceneTest, CountdownFollowsTheClockAndFillsUnitByUnit) {
