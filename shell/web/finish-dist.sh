@@ -13,7 +13,9 @@ cd "$dist"
 files=(./ index.html page.js manifest.webmanifest pippalo.js pippalo.wasm pippalo.data
   icons/128x128.png icons/256x256.png icons/512x512.png)
 build=$(cat "${files[@]:1}" | sha256sum | cut -c1-16)
+# What the page checks its downloads against.
+printf '{"build": "%s", "dataSize": %s}\n' "$build" "$(stat -c %s pippalo.data)" >build.json
+files+=(build.json)
 list=$(printf '"%s", ' "${files[@]}")
 list="[${list%, }]"
 sed -e "s|@BUILD@|$build|" -e "s|@FILES@|$list|" "$web/sw.js" >sw.js
-echo "$build" >BUILD

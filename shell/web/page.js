@@ -102,11 +102,6 @@
       printErr: function (line) {
         console.warn(line);
       },
-      // "Downloading data... (done/total)" from the packed assets' download.
-      setStatus: function (text) {
-        var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-        if (m) inner.style.width = Math.round(100 * m[1] / m[2]) + "%";
-      },
       onAbort: function (what) {
         fail("The game stopped while loading (" + what + "). Check the connection and try again.");
       },
@@ -122,12 +117,61 @@
         say("The game has ended. Reload the page to play again.", true);
       },
     };
-    var script = document.createElement("script");
-    script.src = "pippalo.js";
-    script.onerror = function () {
-      fail("The game could not be downloaded. Check the connection and try again.");
-    };
-    document.body.appendChild(script);
+    // The packed assets are fetched here, with their progress shown, and checked whole against the
+    // build's own record of their size: a download cut short is said, never played.
+    fetch("build.json", { cache: "no-cache" }).then(function (r) {
+      if (!r.ok) throw new Error("build.json: HTTP " + r.status);
+      return r.json();
+    }).then(function (build) {
+      return download("pippalo.data", build.dataSize, function (done) {
+        inner.style.width = Math.round(100 * done / build.dataSize) + "%";
+      });
+    }).then(function (data) {
+      Module.getPreloadedPackage = function () {
+        return data;
+      };
+      var script = document.createElement("script");
+      script.src = "pippalo.js";
+      script.onerror = function () {
+        fail("The game could not be downloaded. Check the connection and try again.");
+      };
+      document.body.appendChild(script);
+    }).catch(function (e) {
+      fail("The game could not be downloaded (" + e.message + "). Check the connection and try again.");
+    });
+  }
+
+  /** The whole file as an ArrayBuffer, or an error when it is not `size` bytes. */
+  function download(name, size, progress) {
+    return fetch(name).then(function (r) {
+      if (!r.ok) throw new Error(name + ": HTTP " + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer();
+      var reader = r.body.getReader();
+      var parts = [];
+      var done = 0;
+      function pump() {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            var all = new Uint8Array(done);
+            var at = 0;
+            parts.forEach(function (p) {
+              all.set(p, at);
+              at += p.length;
+            });
+            return all.buffer;
+          }
+          parts.push(chunk.value);
+          done += chunk.value.length;
+          progress(done);
+          return pump();
+        });
+      }
+      return pump();
+    }).then(function (buffer) {
+      if (buffer.byteLength !== size)
+        throw new Error(name + " arrived cut short, " + buffer.byteLength + " of " + size + " bytes");
+      return buffer;
+    });
   }
 
   // One tab plays at a time: two would each keep their own coins and overwrite each other's.

@@ -67,6 +67,8 @@ function gameEnv() {
 async function open(options = {}) {
   const context = options.context || await browser.newContext(phone(options.landscape));
   const page = await context.newPage();
+  if (options.init) await page.addInitScript(options.init);
+  if (options.route) await page.route(options.route.pattern, options.route.handler);
   const log = { lines: [], errors: [], failed: [] };
   page.on("console", (m) => {
     log.lines.push(m.text());
@@ -208,6 +210,41 @@ test("an unknown or malformed address parameter is named and the game plays with
   assert.match(notices, /renderer=vulkan/);
   assert.match(notices, /colour/);
   assert.ok(log.lines.some((l) => l.startsWith("renderer: engine")), log.lines.join("\n"));
+  await context.close();
+});
+
+// What the page says when it cannot do its part: it never stays blank.
+const troubles = [
+  ["a browser without WebAssembly is told what is needed", { init: () => { delete window.WebAssembly; } },
+    /needs a browser with WebAssembly/, false],
+  ["a failed download of the game says so and offers to try again",
+    { route: { pattern: "**/pippalo.wasm", handler: (r) => r.abort("failed") } },
+    /could not be (loaded|downloaded)|stopped while loading/, true],
+  ["a download cut short says so and offers to try again",
+    { route: { pattern: "**/pippalo.data", handler: async (r) => {
+      const res = await r.fetch();
+      const body = await res.body();
+      await r.fulfill({ response: res, body: body.subarray(0, body.length >> 1) });
+    } } }, /could not be (loaded|downloaded)|stopped while loading/, true],
+];
+for (const [name, options, says, canRetry] of troubles) {
+  test(name, async () => {
+    const { context, page } = await open(options);
+    await page.waitForFunction((re) => new RegExp(re).test(document.getElementById("message").textContent),
+      says.source, { timeout: 20000 });
+    assert.strictEqual(await page.isVisible("#overlay"), true);
+    assert.strictEqual(await page.isVisible("#retry"), canRetry);
+    await context.close();
+  });
+}
+
+test("without IndexedDB (some private windows) the page says progress cannot be saved and plays on", async () => {
+  const { context, page, log } = await open({ init: () => {
+    Object.defineProperty(window, "indexedDB", { configurable: true, value: undefined });
+  } });
+  await waitForLine(log, /JNI_TRACKERSCREEN "BeginScene"/, 20000);
+  assert.match(await page.textContent("#notices"), /progress cannot be saved/);
+  assert.strictEqual(await page.evaluate(() => Module.pippaloStorage), false);
   await context.close();
 });
 
