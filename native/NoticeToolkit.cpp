@@ -1,7 +1,9 @@
 // The installed toolkit, and the null one that stands in while none is.
 #include "native/NoticeToolkit.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "native/HttpUtils.h"
 #include "native/ServiceSlot.h"
 
 #include <memory>
@@ -59,6 +61,17 @@ NoticeToolkit* NoticeToolkit::getInstance() {
 
 void NoticeToolkit::setInstance(std::shared_ptr<NoticeToolkit> toolkit) {
     toolkitSlot().set(std::move(toolkit));
+}
+
+void NoticeToolkit::reportFailure(const OpenFailed& failed, const std::string& why) {
+    if (failed) engine::Director::getInstance()->post([failed, why] { failed(why); });
+}
+
+bool NoticeToolkit::refuseAddress(const std::string& url, const OpenFailed& failed) {
+    if (HttpUtils::isHttpUrl(url)) return false;
+    engine::warn("openUrl refused: only http and https addresses are opened, not \"" + url + "\"");
+    reportFailure(failed, "only http and https addresses are opened");
+    return true;
 }
 
 } // namespace native

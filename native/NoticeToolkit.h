@@ -36,6 +36,12 @@ class NoticeToolkit {
     virtual void addImageAsync(const std::string& path) = 0;
     /// Removes the handler: no callback comes any more, results still on their way are dropped.
     virtual void destoryAsycHandler() = 0;
+
+  protected:
+    /// Tells `failed` why, on the game thread at the next frame (never inside openUrl).
+    static void reportFailure(const OpenFailed& failed, const std::string& why);
+    /// Refuses an address that is not http or https: warns, reports it, and says true.
+    static bool refuseAddress(const std::string& url, const OpenFailed& failed);
 };
 
 } // namespace native

@@ -2,8 +2,6 @@
 #include "native/desktop/DesktopNoticeToolkit.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "native/HttpUtils.h"
 #include "native/NativeLog.h"
 
 #include <spawn.h>
@@ -20,15 +18,9 @@ namespace native::desktop {
 DesktopNoticeToolkit::DesktopNoticeToolkit(std::string opener) : opener_(std::move(opener)) {}
 
 void DesktopNoticeToolkit::openUrl(const std::string& url, OpenFailed failed) {
+    if (refuseAddress(url, failed)) return;
     // The caller hears of a failure on the game thread, never inside this call.
-    auto fail = [failed](std::string why) {
-        if (failed) engine::Director::getInstance()->post([failed, why] { failed(why); });
-    };
-    if (!HttpUtils::isHttpUrl(url)) {
-        engine::warn("openUrl refused: only http and https addresses are opened, not \"" + url + "\"");
-        fail("only http and https addresses are opened");
-        return;
-    }
+    auto fail = [failed](const std::string& why) { reportFailure(failed, why); };
     std::string prog = opener_;
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};

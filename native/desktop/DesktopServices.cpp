@@ -50,22 +50,4 @@ void installDesktopServices() {
     HttpUtils::setBackendFactory(createHttpBackend);
 }
 
-void releaseDesktopServices() {
-    if (auto* sound = dynamic_cast<SdlSoundManager*>(SoundManager::getInstance())) sound->release();
-    PortServerInstance::getInstance()->closeSocket();
-    PreferenceStore* store = PreferenceStore::getInstance();
-    store->flush();
-    store->close();
-}
-
-void uninstallDesktopServices() {
-    releaseDesktopServices();
-    HttpUtils::setBackendFactory({});
-    PortServerInstance::setInstance(nullptr);
-    NoticeToolkit::setInstance(nullptr);
-    Cashier::setInstance(nullptr);
-    SoundManager::setInstance(nullptr);
-    PreferenceStore::setInstance(nullptr);
-}
-
 } // namespace native::desktop

@@ -8,6 +8,7 @@
 #include "native/PreferenceStore.h"
 #include "native/Settings.h"
 #include "native/SoundManager.h"
+#include "native/desktop/DesktopServices.h"
 #include "native/desktop/SdlSoundManager.h"
 #include "native/desktop/SqlitePreferenceStore.h"
 #include "native/desktop/UserDirs.h"
@@ -31,21 +32,11 @@ void installWebServices() {
 }
 
 void releaseWebServices() {
-    if (auto* sound = dynamic_cast<desktop::SdlSoundManager*>(SoundManager::getInstance())) sound->release();
-    PortServerInstance::getInstance()->closeSocket();
-    PreferenceStore* store = PreferenceStore::getInstance();
-    store->flush();
-    store->close();
+    desktop::releaseDesktopServices();
 }
 
 void uninstallWebServices() {
-    releaseWebServices();
-    HttpUtils::setBackendFactory({});
-    PortServerInstance::setInstance(nullptr);
-    NoticeToolkit::setInstance(nullptr);
-    Cashier::setInstance(nullptr);
-    SoundManager::setInstance(nullptr);
-    PreferenceStore::setInstance(nullptr);
+    desktop::uninstallDesktopServices();
 }
 
 } // namespace native::web
