@@ -52,7 +52,7 @@ namespace {
 
 /// One option of the command line: a flag, or one that takes a value and says what is wrong with a
 /// bad one (an empty text for a good one).
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     std::function<void(Options&)> flag;
     std::function<std::string(Options&, const std::string&)> value;
@@ -81,12 +81,12 @@ std::optional<double> decimalNumber(const std::string& v) {
     return std::strtod(v.c_str(), nullptr);
 }
 
-OptionSpec flagOption(const char* name, bool Options::*member) {
+OptionRule flagOption(const char* name, bool Options::*member) {
     return {name, [member](Options& o) { o.*member = true; }, {}};
 }
 
 /// A file or folder name: anything but empty.
-OptionSpec pathOption(const char* name, std::string Options::*member, const char* ifEmpty) {
+OptionRule pathOption(const char* name, std::string Options::*member, const char* ifEmpty) {
     return {name, {}, [member, ifEmpty](Options& o, const std::string& v) -> std::string {
                 o.*member = v;
                 return v.empty() ? ifEmpty : "";
@@ -147,8 +147,8 @@ std::string setServer(Options& o, const std::string& v) {
     return "";
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionRule>& optionTable() {
+    static const std::vector<OptionRule> table = {
         flagOption("--help", &Options::help),
         flagOption("--version", &Options::version),
         flagOption("--headless", &Options::headless),
@@ -175,9 +175,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable())
-        if (name == spec.name) return &spec;
+const OptionRule* findOption(const std::string& name) {
+    for (const OptionRule& rule : optionTable())
+        if (name == rule.name) return &rule;
     return nullptr;
 }
 
@@ -202,20 +202,20 @@ std::string applyArgument(const std::vector<std::string>& args, size_t& i, Optio
         value = a.substr(eq + 1);
         a = a.substr(0, eq);
     }
-    const OptionSpec* spec = findOption(a);
-    if (!spec)
+    const OptionRule* rule = findOption(a);
+    if (!rule)
         return a.rfind("-", 0) == 0 ? "unknown option " + engine::shownText(a)
                                     : "unexpected argument " + engine::shownText(a);
-    if (spec->flag) {
+    if (rule->flag) {
         if (value) return a + " takes no value";
-        spec->flag(o);
+        rule->flag(o);
         return "";
     }
     if (!value) {
         if (i + 1 >= args.size()) return a + " needs a value";
         value = args[++i];
     }
-    std::string e = spec->value(o, *value);
+    std::string e = rule->value(o, *value);
     return e.empty() ? "" : a + " " + e + " (got " + engine::shownText(*value) + ")";
 }
 
