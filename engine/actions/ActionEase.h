@@ -1,7 +1,7 @@
 // Eases: wrappers that run an interval action along a curve instead of at a steady pace.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

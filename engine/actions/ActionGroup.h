@@ -2,7 +2,7 @@
 // from inside a step, and being driven by an ease, with the timing rule at the end of the action.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 #include <cstdint>
 #include <vector>

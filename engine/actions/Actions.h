@@ -1,7 +1,6 @@
 // Every timed action of the engine, for code that uses several.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -22,3 +21,4 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintTo.h"
+#include "engine/core/Action.h"

@@ -1,7 +1,7 @@
 // Plays a frame animation on a sprite.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/render/Animation.h"
 
 #include <vector>

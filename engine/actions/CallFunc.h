@@ -1,7 +1,7 @@
 // Calls a function once, as a step of a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // Waits: the pause between the steps of a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

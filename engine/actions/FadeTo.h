@@ -1,7 +1,7 @@
 // Changes a node's opacity over time: to a value, fully in, or fully out.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Moves a node by an offset over time.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Puts a node at a position at once, as a step of a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Removes a node from its parent, as the last step of a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Runs an action a number of times in a row.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Runs an action again and again until it is stopped.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Turns a node by an angle over time.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Turns a node to an angle over time, the short way round.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Scales a node to a size factor over time, uniformly or per axis.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

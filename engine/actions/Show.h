@@ -1,7 +1,7 @@
 // Makes a node visible, as a step of a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Changes a node's colour over time.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/base/Types.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

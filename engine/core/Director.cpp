@@ -14,6 +14,8 @@ Director* Director::getInstance() {
 
 Director::Director() : textures_(std::make_unique<TextureCache>()) {
     renderer_ = createNullRenderer(winSize_);
+    textures_->setPoster([this](std::function<void()> f) { post(std::move(f)); });
+    frames_cache_.setTextureCache(textures_.get());
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {

@@ -1,7 +1,7 @@
 // The frame scheduler: global timers, per-node timers, per-frame updates and the actions of nodes.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 #include <cstdint>
 #include <functional>

@@ -344,7 +344,7 @@ PixelImage SdlRenderer::readPixels() {
                             static_cast<uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch),
                             size_t(w) * 4);
         } else {
-            Rect r = platform::Letterbox::fit(design_, ow, oh, ow, oh).pixelRect();
+            Rect r = Letterbox::fit(design_, ow, oh, ow, oh).pixelRect();
             SDL_Rect box{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)),
                          std::clamp(int(std::lround(r.size.width)), 1, ow),
                          std::clamp(int(std::lround(r.size.height)), 1, oh)};
@@ -421,7 +421,7 @@ void SdlWindowRenderer::beginFrame(Color4B clear) {
     // Only a scale goes to SDL: with a viewport or a logical size, SDL would rewrite (and clamp) the
     // finger events itself. The letterbox's offset moves what is drawn instead.
     refreshSize();
-    platform::Letterbox box = letterbox();
+    Letterbox box = letterbox();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, box.scale, box.scale);
     screenShift_ = Vec2(float(box.offsetX), -float(box.offsetY));

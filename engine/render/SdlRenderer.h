@@ -1,8 +1,8 @@
 // The SDL_Renderer backends: a letterboxed window, and the same drawing on an offscreen surface.
 #pragma once
 
-#include "engine/platform/Letterbox.h"
 #include "engine/render/ClipStack.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowRenderer.h"
 

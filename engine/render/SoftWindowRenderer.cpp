@@ -84,7 +84,7 @@ void SoftWindowRenderer::endFrame() {
         return;
     }
     const raster::Image& img = screen();
-    const platform::Letterbox box = letterbox();
+    const Letterbox box = letterbox();
     const Rect r = box.pixelRect();
     const int x = int(std::lround(r.origin.x)), y = int(std::lround(r.origin.y));
     int w = int(std::lround(r.size.width)), h = int(std::lround(r.size.height));

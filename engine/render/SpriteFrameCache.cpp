@@ -4,7 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 
 #include <pugixml.hpp>
 
@@ -106,7 +106,10 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& content, co
             texName = dir.empty() ? texName : (dir / texName).string();
         }
         std::string error;
-        texture = Director::getInstance()->getTextureCache().tryAddImage(texName, error);
+        if (textures_)
+            texture = textures_->tryAddImage(texName, error);
+        else
+            error = "no texture cache is set";
         if (!texture) {
             warn("atlas " + name + " (line " + std::to_string(lineOf(content, at)) +
                  ") names an image that " + "cannot be loaded: " + error);

@@ -9,11 +9,15 @@
 
 namespace engine {
 
+class TextureCache;
+
 /// Frames by name. Atlases are XML property lists (format 2/3 of the common texture packers): a
 /// "frames" dictionary of frame dictionaries (frame, offset, rotated, sourceSize) and "metadata"
 /// naming the texture file.
 class SpriteFrameCache {
   public:
+    /// Where the atlases' images are loaded (the director's cache).
+    void setTextureCache(TextureCache* textures) { textures_ = textures; }
     /// Adds every frame of an atlas; the texture is the one its metadata names, next to the atlas.
     /// Returns false with a warning naming the file (and line) on a missing or malformed atlas.
     bool addSpriteFramesWithFile(const std::string& plist);
@@ -37,6 +41,7 @@ class SpriteFrameCache {
     static std::string keyFor(const std::string& plist);
     std::unordered_map<std::string, SpriteFramePtr> frames_;
     std::unordered_map<std::string, std::vector<SpriteFramePtr>> byFile_;
+    TextureCache* textures_ = nullptr;
 };
 
 } // namespace engine

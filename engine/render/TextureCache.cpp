@@ -1,10 +1,9 @@
 // Texture loading. Asynchronous decodes run on one worker thread; the texture is made and the
-// callback runs on the game thread through Director::post.
+// callback runs on the game thread through the director's queue.
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -123,9 +122,10 @@ void TextureCache::addImageAsync(const std::string& file, Callback cb) {
     std::string key = keyFor(file);
     if (auto it = textures_.find(key); it != textures_.end()) {
         TexturePtr t = it->second;
-        Director::getInstance()->post([cb, t] {
-            if (cb) cb(t);
-        });
+        if (post_)
+            post_([cb, t] {
+                if (cb) cb(t);
+            });
         return;
     }
     std::string full = FileUtils::getInstance().fullPathForFilename(file);

@@ -25,8 +25,12 @@ struct TextureInfo {
 class TextureCache {
   public:
     using Callback = std::function<void(TexturePtr)>;
+    /// Runs a function on the game thread at the start of the next frame.
+    using Poster = std::function<void(std::function<void()>)>;
     TextureCache();
     ~TextureCache();
+    /// How callbacks reach the game thread (the director installs its own queue).
+    void setPoster(Poster post) { post_ = std::move(post); }
 
     /// Loads an image (or returns the cached one); null with one warning when missing or unreadable.
     TexturePtr addImage(const std::string& file);
@@ -64,6 +68,7 @@ class TextureCache {
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
     struct AsyncState;
     std::shared_ptr<AsyncState> async_;
+    Poster post_;
 };
 
 } // namespace engine

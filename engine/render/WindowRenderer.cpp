@@ -3,9 +3,9 @@
 #include "engine/render/WindowRenderer.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/WindowGeometry.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftWindowRenderer.h"
+#include "engine/render/WindowGeometry.h"
 
 #include <SDL.h>
 
@@ -61,8 +61,8 @@ SDL_Window* WindowRenderer::openWindow(Size design, const WindowOptions& o) {
     if (!window) warn(std::string("could not open a window: ") + SDL_GetError());
     // Full screen from the start, with no window manager to grant it: the window covers the display.
     SDL_Rect screen{0, 0, 0, 0};
-    if (window && o.fullscreen && platform::onBareX11(window) && screenOf(window, screen))
-        platform::placeOnBareX11(window, {screen.x, screen.y, screen.w, screen.h});
+    if (window && o.fullscreen && onBareX11(window) && screenOf(window, screen))
+        placeOnBareX11(window, {screen.x, screen.y, screen.w, screen.h});
     return window;
 }
 
@@ -84,7 +84,7 @@ void WindowRenderer::closeWindow() {
     window_ = nullptr;
 }
 
-platform::Letterbox WindowRenderer::letterbox() const {
+Letterbox WindowRenderer::letterbox() const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     if (!output_ || SDL_GetRendererOutputSize(output_, &dw, &dh) != 0) {
@@ -98,7 +98,7 @@ platform::Letterbox WindowRenderer::letterbox() const {
         ww = dw = realW_;
         wh = dh = realH_;
     }
-    return platform::Letterbox::fit(windowDesign_, ww, wh, dw, dh);
+    return Letterbox::fit(windowDesign_, ww, wh, dw, dh);
 }
 
 void WindowRenderer::refreshSize() {
@@ -111,7 +111,7 @@ void WindowRenderer::refreshSize() {
     if (!disagree && sw == askedW_ && sh == askedH_) return;
     askedW_ = sw;
     askedH_ = sh;
-    if (!platform::realWindowSize(window_, realW_, realH_)) realW_ = realH_ = 0;
+    if (!realWindowSize(window_, realW_, realH_)) realW_ = realH_ = 0;
 }
 
 void WindowRenderer::toggleFullscreen() {
@@ -119,24 +119,24 @@ void WindowRenderer::toggleFullscreen() {
     const bool entering = !isFullscreen();
     // SDL's record and flags change as they do with a window manager; without one, nobody carries
     // the request out, so the window is placed by hand over the display and back.
-    const bool bare = platform::onBareX11(window_);
-    if (bare && entering && !platform::bareX11Place(window_, windowed_)) windowed_ = {};
+    const bool bare = onBareX11(window_);
+    if (bare && entering && !bareX11Place(window_, windowed_)) windowed_ = {};
     SDL_SetWindowFullscreen(window_, entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!bare) return;
     SDL_Rect screen{0, 0, 0, 0};
     if (!screenOf(window_, screen)) return;
     if (entering) {
-        platform::placeOnBareX11(window_, {screen.x, screen.y, screen.w, screen.h});
+        placeOnBareX11(window_, {screen.x, screen.y, screen.w, screen.h});
         return;
     }
-    platform::WindowPlace back = windowed_;
+    WindowPlace back = windowed_;
     if (back.w <= 0 || back.h <= 0) {
         // Started in full screen: the size a window opens with, centred.
         windowedSize(windowDesign_, back.w, back.h);
         back.x = screen.x + (screen.w - back.w) / 2;
         back.y = screen.y + (screen.h - back.h) / 2;
     }
-    platform::placeOnBareX11(window_, back);
+    placeOnBareX11(window_, back);
 }
 
 bool WindowRenderer::isFullscreen() const {

@@ -2,9 +2,9 @@
 // session need of it.
 #pragma once
 
-#include "engine/platform/Letterbox.h"
-#include "engine/platform/WindowGeometry.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowGeometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +27,7 @@ class WindowRenderer {
 
     /// Where the design area sits in the window as it is now: what is drawn and what input maps to.
     /// The window's size is the one it really has on the display as last asked (refreshSize).
-    platform::Letterbox letterbox() const;
+    Letterbox letterbox() const;
     /// Asks the display server for the window's real size; each frame does, before it draws.
     void refreshSize();
     /// Full screen on or off. Where no window manager grants it (a bare X server), the window is
@@ -58,7 +58,7 @@ class WindowRenderer {
     /// SDL's own size when the display server was last asked.
     int askedW_ = 0, askedH_ = 0;
     /// Where the window was before full screen on a bare X server (empty when unknown).
-    platform::WindowPlace windowed_;
+    WindowPlace windowed_;
 };
 
 /// Whether SDL can draw on a hardware renderer that is not a software rasteriser; `why` says what

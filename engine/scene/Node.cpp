@@ -1,8 +1,8 @@
 // Node: hierarchy changes during traversal are made safe by walking copies of child lists.
 #include "engine/scene/Node.h"
 
-#include "engine/actions/Action.h"
 #include "engine/base/CallbackGuard.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"

@@ -2,7 +2,7 @@
 // cached animations, picture messages and the native command bridge.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"

@@ -2,7 +2,7 @@
 // nodes and widgets with the system's defaults, layout helpers, the display palette and enumerations.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
 // Node-event handlers as overridable operations, and timed repetition and delay as actions on a node.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/scene/Node.h"
 
 #include <functional>

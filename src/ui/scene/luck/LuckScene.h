@@ -2,7 +2,7 @@
 // and the store's three coin packs.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"

@@ -2,7 +2,7 @@
 // twelve props of which up to two go along into the game.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/framework/api/NoticeCenter.h"

@@ -4,7 +4,7 @@
 
 struct SDL_Window;
 
-namespace engine::platform {
+namespace engine {
 
 /// A window's place on the display, in pixels.
 struct WindowPlace {
@@ -23,4 +23,4 @@ bool bareX11Place(SDL_Window* window, WindowPlace& place);
 /// cannot be asked.
 bool placeOnBareX11(SDL_Window* window, const WindowPlace& place);
 
-} // namespace engine::platform
+} // namespace engine

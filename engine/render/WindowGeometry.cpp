@@ -1,13 +1,13 @@
 // Asks the X server itself, through the Xlib that SDL has already loaded; kept out of the unity
 // batches because Xlib's headers define words such as None and Status as macros.
-#include "engine/platform/WindowGeometry.h"
+#include "engine/render/WindowGeometry.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <string>
 
-namespace engine::platform {
+namespace engine {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
@@ -124,4 +124,4 @@ bool placeOnBareX11(SDL_Window*, const WindowPlace&) {
 
 #endif
 
-} // namespace engine::platform
+} // namespace engine

@@ -1,18 +1,18 @@
 // The letterbox: where the design area sits in windows of every shape, and the way back from a
 // window position (mouse points, normalised fingers) to design coordinates.
-#include "engine/platform/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using engine::Letterbox;
 using engine::Size;
 using engine::Vec2;
-using engine::platform::Letterbox;
 
 namespace {
 
-struct Case {
+struct WindowShape {
     const char* name;
     int windowW, windowH, drawableW, drawableH;
     float scale;
@@ -22,7 +22,7 @@ struct Case {
 };
 
 TEST(Letterbox, MapsWindowPointsToTheDesignAreaAtEveryWindowShape) {
-    const Case cases[] = {
+    const WindowShape cases[] = {
         {"design size", 640, 960, 640, 960, 1, 0, 0, {320, 710}, {320, 250}},
         // The first window of a 1280x1024 screen: a click on the centre of the title's OPTION button.
         {"smaller", 580, 870, 580, 870, 0.90625f, 0, 0, {290, 643.4375f}, {320, 250}},
@@ -31,7 +31,7 @@ TEST(Letterbox, MapsWindowPointsToTheDesignAreaAtEveryWindowShape) {
         {"HiDPI: twice the pixels", 580, 870, 1160, 1740, 1.8125f, 0, 0, {290, 643.4375f}, {320, 250}},
         {"full screen 1920x1080", 1920, 1080, 1920, 1080, 1.125f, 533, 0, {960, 1080}, {320.33f, 0}},
     };
-    for (const Case& c : cases) {
+    for (const WindowShape& c : cases) {
         SCOPED_TRACE(c.name);
         Letterbox b = Letterbox::fit(Size(640, 960), c.windowW, c.windowH, c.drawableW, c.drawableH);
         EXPECT_FLOAT_EQ(b.scale, c.scale);

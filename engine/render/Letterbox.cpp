@@ -1,11 +1,11 @@
 // The scale is the largest that fits both ways; the offsets are whole design units because SDL's
 // viewport is given in scaled units, so what is drawn and what is hit agree to the pixel.
-#include "engine/platform/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::platform {
+namespace engine {
 
 Letterbox Letterbox::fit(Size design, int windowW, int windowH, int drawableW, int drawableH) {
     Letterbox b;
@@ -48,4 +48,4 @@ Rect Letterbox::pixelRect() const {
     return Rect(float(offsetX) * scale, float(offsetY) * scale, design.width * scale, design.height * scale);
 }
 
-} // namespace engine::platform
+} // namespace engine

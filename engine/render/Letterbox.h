@@ -4,7 +4,7 @@
 
 #include "engine/base/Types.h"
 
-namespace engine::platform {
+namespace engine {
 
 /// The design area scaled uniformly into the window's drawable and centred, with bars where the
 /// aspects differ. Offsets are whole design units, as the renderer's viewport takes them.
@@ -34,4 +34,4 @@ struct Letterbox {
     Rect pixelRect() const;
 };
 
-} // namespace engine::platform
+} // namespace engine
