@@ -87,7 +87,7 @@ async function tap(page, name) {
   await page.waitForTimeout(700);
 }
 
-test("the page loads with no console error and no failed request, and a first launch reaches the terms",
+test("the page loads with no console error and no failed request, its manifest parses, and a first launch reaches the terms",
   async () => {
     const { context, page, log } = await open();
     await waitForLine(log, /JNI_TRACKERSCREEN "BeginScene"/, 20000);
@@ -96,6 +96,11 @@ test("the page loads with no console error and no failed request, and a first la
     assert.deepStrictEqual(log.failed, []);
     assert.ok(log.lines.some((l) => l.startsWith("renderer: ")), log.lines.join("\n"));
     assert.strictEqual(await page.isHidden("#overlay"), true);
+    // The web app manifest parses without errors, so the page can be installed.
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepStrictEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    assert.match(manifest.data, /"display": "standalone"/);
     await context.close();
   });
 
