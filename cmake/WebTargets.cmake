@@ -16,13 +16,44 @@ target_link_options(pippalo PRIVATE ${web_common_link}
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=['_main','_pippalo_page_visible','_pippalo_page_paused','_pippalo_share_done']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/shell/web/pre.js"
-    # The assets (the framework's debug button among them) and the fonts the desktop finds for the
-    # game, under the paths the game looks them up by.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/pippalo/res"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf@/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")
+    # The assets (the framework's debug button among them), under the path the game looks them up by.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/pippalo/res")
 set_property(TARGET pippalo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/shell/web/pre.js)
+
+# The fonts the desktop finds for the game, cut down to the characters the game can show (its texts,
+# whole blocks around them, the auto-hinter's reference characters) and preloaded under the paths the
+# desktop has them at. The character list follows the sources: a new text is in the next build's fonts.
+# tests/fonts checks natively that the cut fonts draw every screen as the full ones do.
+file(GLOB_RECURSE web_font_text_files CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.inc
+    ${CMAKE_SOURCE_DIR}/src/*.c ${CMAKE_SOURCE_DIR}/src/*.hpp
+    ${CMAKE_SOURCE_DIR}/shell/*.cpp ${CMAKE_SOURCE_DIR}/shell/*.h ${CMAKE_SOURCE_DIR}/shell/*.inc
+    ${CMAKE_SOURCE_DIR}/shell/*.c ${CMAKE_SOURCE_DIR}/shell/*.hpp
+    ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h ${CMAKE_SOURCE_DIR}/engine/*.inc
+    ${CMAKE_SOURCE_DIR}/engine/*.c ${CMAKE_SOURCE_DIR}/engine/*.hpp
+    ${CMAKE_SOURCE_DIR}/res/*.json ${CMAKE_SOURCE_DIR}/res/*.ExportJson ${CMAKE_SOURCE_DIR}/res/*.plist
+    ${CMAKE_SOURCE_DIR}/res/*.xml ${CMAKE_SOURCE_DIR}/res/*.csv ${CMAKE_SOURCE_DIR}/res/*.txt)
+set(web_fonts_dir ${CMAKE_BINARY_DIR}/fonts)
+set(web_font_chars ${web_fonts_dir}/chars.txt)
+add_custom_command(OUTPUT ${web_font_chars}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts_dir}
+    COMMAND ${PIPPALO_FONT_PYTHON} ${PIPPALO_FONT_SUBSET} chars ${CMAKE_SOURCE_DIR} ${web_font_chars}
+    DEPENDS ${PIPPALO_FONT_SUBSET} ${CMAKE_SOURCE_DIR}/tools/web/autohint-chars.txt ${web_font_text_files}
+    COMMENT "Listing the characters the game can show")
+set(web_fonts "")
+foreach(font ${PIPPALO_BUNDLED_FONTS})
+    get_filename_component(font_name ${font} NAME)
+    list(APPEND web_fonts ${web_fonts_dir}/${font_name})
+    target_link_options(pippalo PRIVATE "SHELL:--preload-file ${web_fonts_dir}/${font_name}@${font}")
+endforeach()
+add_custom_command(OUTPUT ${web_fonts}
+    COMMAND ${PIPPALO_FONT_PYTHON} ${PIPPALO_FONT_SUBSET} subset ${web_font_chars} ${web_fonts_dir}
+            ${PIPPALO_BUNDLED_FONTS}
+    DEPENDS ${PIPPALO_FONT_SUBSET} ${web_font_chars} ${PIPPALO_BUNDLED_FONTS}
+    COMMENT "Cutting the bundled fonts down to those characters")
+add_custom_target(web_fonts DEPENDS ${web_fonts})
+add_dependencies(pippalo web_fonts)
+set_property(TARGET pippalo APPEND PROPERTY LINK_DEPENDS ${web_fonts})
 
 add_executable(pippalo_node ${CMAKE_SOURCE_DIR}/shell/pippalo.cpp)
 target_link_libraries(pippalo_node PRIVATE shell_lib)

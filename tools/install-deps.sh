@@ -9,6 +9,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev dpkg-dev
   libchipmunk-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
   libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  # The browser build bundles those fonts cut down by fontTools; a test checks (through fontconfig's
+  # fc-match and objcopy) that they draw what the full ones do.
+  python3-fonttools fontconfig binutils
   # musl's maths functions, linked into the native build so it computes what the web build does.
   musl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

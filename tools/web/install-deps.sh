@@ -5,7 +5,7 @@
 # no browser of its own).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-packages=(emscripten chromium tcl dpkg-dev cmake)
+packages=(emscripten chromium tcl dpkg-dev cmake python3-fonttools)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 bash "$top/tools/install-deps.sh" "${packages[@]}"
