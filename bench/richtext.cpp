@@ -6,7 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/TextRenderer.h"
+#include "engine/widgets/TextRenderer.h"
 #include "src/app/config/cssstyle.h"
 #include "src/command/language.h"
 #include "src/framework/GlobalEnum.h"
@@ -23,8 +23,8 @@
 #include <vector>
 
 using namespace engine;
-using engine::ui::TextRenderer;
-using engine::ui::TextStyle;
+using engine::widgets::TextRenderer;
+using engine::widgets::TextStyle;
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/TextRenderer.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/ListView.h"
+#include "engine/widgets/TextRenderer.h"
 
 #include "bench/Rounds.h"
 
@@ -25,7 +25,7 @@
 #include <vector>
 
 using namespace engine;
-using namespace engine::ui;
+using namespace engine::widgets;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 #include "fuzz/FuzzTarget.h"
 #include "src/framework/mComponent/LabelElement.h"
 #include "src/framework/xml/XMLDecode.h"
@@ -89,7 +89,7 @@ void layOut(std::string_view text, const Stack<Value>& recs) {
             if (!std::isfinite(line->currentWidth) || line->currentWidth < 0)
                 fail("a line of no real width", Value(std::string(text)));
             for (auto& item : line->getChildren())
-                if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(item)) shown += t->getString();
+                if (auto t = std::dynamic_pointer_cast<engine::widgets::Text>(item)) shown += t->getString();
         }
         // Breaking lines may move text to another line, never lose or double it.
         if (shown != expected)

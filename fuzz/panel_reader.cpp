@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/PanelReader.h"
+#include "engine/widgets/PanelReader.h"
 #include "fuzz/FuzzTarget.h"
 
 #include <cmath>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUpEngine();
     (void)ready;
     engine::Size design;
-    auto root = engine::ui::PanelReader::loadFromString(
+    auto root = engine::widgets::PanelReader::loadFromString(
         std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &design);
     if (root) {
         if (!std::isfinite(design.width) || !std::isfinite(design.height) || design.width < 0 ||

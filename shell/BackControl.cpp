@@ -2,7 +2,7 @@
 // controls below it, so the topmost view's close button wins without knowing the views' classes.
 #include "shell/BackControl.h"
 
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 #include "shell/SceneInspector.h"
 
 #include <functional>
@@ -20,11 +20,11 @@ constexpr const char* BACK_CONTROLS[] = {"btn_close", "btn_Pause", "btn_back"};
 constexpr int BACK_TAP_TOUCH = -1;
 
 bool takesTouches(Node* n) {
-    auto* w = dynamic_cast<engine::ui::Widget*>(n);
+    auto* w = dynamic_cast<engine::widgets::Widget*>(n);
     if (!w || !w->isRunning() || !w->isTouchEnabled() || !w->isEnabled() || !w->isAncestorsVisible())
         return false;
     for (Node* p = w->getParent(); p; p = p->getParent())
-        if (auto* pw = dynamic_cast<engine::ui::Widget*>(p); pw && !pw->isEnabled()) return false;
+        if (auto* pw = dynamic_cast<engine::widgets::Widget*>(p); pw && !pw->isEnabled()) return false;
     return true;
 }
 
@@ -37,7 +37,7 @@ Node* touchTarget(Node* scene, Vec2 p) {
         for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
             walk(kids[i].get());
         if (takesTouches(n)) {
-            auto* w = static_cast<engine::ui::Widget*>(n);
+            auto* w = static_cast<engine::widgets::Widget*>(n);
             if (w->hitTest(p) && w->isClippingParentContainsPoint(p)) top = n;
         }
         for (; i < kids.size(); ++i)

@@ -1,7 +1,7 @@
 // The game's side of the framework, read from the game's globals at each call.
 #include "src/PippaloServices.h"
 
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 #include "src/app/config/cssstyle.h"
 #include "src/app/connect/ConnectManager.h"
 #include "src/command/command.h"
@@ -13,7 +13,7 @@
 namespace {
 class PippaloServices final : public GameServices {
   public:
-    std::shared_ptr<engine::ui::Widget> createPanel(const std::string& name) override {
+    std::shared_ptr<engine::widgets::Widget> createPanel(const std::string& name) override {
         return Command ? Command->createNodeByjsonName(name) : nullptr;
     }
     std::optional<int> random(int n) override {

@@ -7,8 +7,8 @@
 #include "engine/base/UniformDraw.h"
 #include "engine/core/Director.h"
 #include "engine/render/ImageHeader.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/PanelReader.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/PanelReader.h"
 #include "native/Clock.h"
 #include "native/GameProxy.h"
 #include "src/app/data/play.h"
@@ -91,11 +91,11 @@ command::command() {
     rng_.seed(0);
 }
 
-std::shared_ptr<ui::Widget> command::createNodeByjsonName(const std::string& name) const {
+std::shared_ptr<widgets::Widget> command::createNodeByjsonName(const std::string& name) const {
     auto it = uijson.find(name);
     if (it == uijson.end()) return nullptr;
     // A scene or view without its panel cannot be played: the game stops instead of showing nothing.
-    auto panel = ui::PanelReader::load(it->second);
+    auto panel = widgets::PanelReader::load(it->second);
     if (!panel)
         Director::getInstance()->fail(
             "the panel " + it->second +
@@ -235,7 +235,8 @@ ActionPtr command::getAnimateByKey(const std::string& key, bool isForever, bool 
 
 void command::alertShow(const std::string& file) {
     std::string lang = Player->language();
-    auto img = ui::ImageView::create("res/images/language/" + lang + "/" + file, ui::TextureResType::Local);
+    auto img = widgets::ImageView::create("res/images/language/" + lang + "/" + file,
+                                          widgets::TextureResType::Local);
     img->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
     if (auto* scene = Director::getInstance()->getRunningScene()) scene->addChild(img);
     img->runAction(

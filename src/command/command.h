@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::ui {
+namespace engine::widgets {
 class Widget;
 }
 
@@ -71,7 +71,7 @@ class command {
 
     // --- catalogue operations ---
     /// The panel's widget tree with the panel extension, not yet added anywhere; null for an unknown name.
-    std::shared_ptr<engine::ui::Widget> createNodeByjsonName(const std::string& name) const;
+    std::shared_ptr<engine::widgets::Widget> createNodeByjsonName(const std::string& name) const;
     /// The panel's file, or nothing.
     std::optional<std::string> getUIJSON(const std::string& name) const;
     /// The factory of a framework component named in `controls` (components register their own).

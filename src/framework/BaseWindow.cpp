@@ -37,8 +37,8 @@ BaseWindow::BaseWindow() {
     NodeExtend::setNodeEventEnabled(this, true);
 }
 
-ui::WidgetPtr BaseWindow::addJson(const std::string& jsonname) {
-    ui::WidgetPtr panel = GameServices::getInstance()->createPanel(jsonname);
+widgets::WidgetPtr BaseWindow::addJson(const std::string& jsonname) {
+    widgets::WidgetPtr panel = GameServices::getInstance()->createPanel(jsonname);
     if (!panel) return nullptr;
     Size s = panel->getContentSize();
     panel->setAnchorPoint(Vec2(0, 0));

@@ -2,7 +2,7 @@
 // mask, listening to the event centre.
 #pragma once
 
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Layout.h"
 #include "src/framework/ClassBase.h"
 #include "src/framework/Value.h"
 #include "src/framework/api/NoticeCenter.h"
@@ -13,7 +13,7 @@
 
 /// A window of the window stack. Subclasses fill it in initview and answer refreshview; a class
 /// that sets upvisible false hides what lies below it while it is on top.
-class BaseWindow : public Class<"BaseWindow", Native<engine::ui::Layout>>,
+class BaseWindow : public Class<"BaseWindow", Native<engine::widgets::Layout>>,
                    public NodeExtend,
                    public IEventListener {
   public:
@@ -21,7 +21,7 @@ class BaseWindow : public Class<"BaseWindow", Native<engine::ui::Layout>>,
     BaseWindow();
 
     /// Loads the named panel, centres it on the screen, adds and returns it (null for an unknown one).
-    engine::ui::WidgetPtr addJson(const std::string& jsonname);
+    engine::widgets::WidgetPtr addJson(const std::string& jsonname);
     /// Adds the full-screen background image below everything else of the window.
     void showBackground();
     /// Called with the showWindow arguments when the open window is shown again.
@@ -37,7 +37,7 @@ class BaseWindow : public Class<"BaseWindow", Native<engine::ui::Layout>>,
     /// Pops the window off the stack and fades it out under the screen mask.
     void executQuit();
     /// The window's own dimming mask.
-    engine::ui::LayoutPtr __mask;
+    engine::widgets::LayoutPtr __mask;
 
     /// The z-order of the next window shown.
     static inline int order = 500;

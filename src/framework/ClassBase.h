@@ -1,6 +1,6 @@
 // The class facility of the framework: every system class knows its name and the names of its bases.
 //
-//   class baseView : public Class<"baseView", Native<engine::ui::Layout>> { ... };
+//   class baseView : public Class<"baseView", Native<engine::widgets::Layout>> { ... };
 //   class optionView : public Class<"optionView", baseView> { ... };
 //
 // The constructor plays `ctor`; `super::f()` calls the base's f on the same object, through any number

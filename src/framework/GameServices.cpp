@@ -1,7 +1,7 @@
 // The installed game services, and the null ones that stand in while none are.
 #include "src/framework/GameServices.h"
 
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 #include "native/ServiceSlot.h"
 
 namespace {
@@ -13,7 +13,7 @@ const native::NullServiceNotice kNoGame{
 /// comes back unchanged, and random numbers come from the caller's own generator.
 class NullGameServices : public GameServices {
   public:
-    std::shared_ptr<engine::ui::Widget> createPanel(const std::string&) override {
+    std::shared_ptr<engine::widgets::Widget> createPanel(const std::string&) override {
         kNoGame.notice();
         return nullptr;
     }

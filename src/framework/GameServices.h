@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::ui {
+namespace engine::widgets {
 class Widget;
 }
 
@@ -24,7 +24,7 @@ class GameServices {
     static void setInstance(std::shared_ptr<GameServices> services);
 
     /// The catalogue's panel by name, built and not yet added anywhere; null for an unknown name.
-    virtual std::shared_ptr<engine::ui::Widget> createPanel(const std::string& name) = 0;
+    virtual std::shared_ptr<engine::widgets::Widget> createPanel(const std::string& name) = 0;
     /// A whole number from 1 to n from the game's generator; nothing when the game has none.
     virtual std::optional<int> random(int n) = 0;
     /// The text of a numeric id with its numbered placeholders filled.

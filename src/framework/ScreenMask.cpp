@@ -4,12 +4,12 @@
 #include "src/framework/display.h"
 #include "src/framework/nodes/NodeExtend.h"
 
-engine::ui::LayoutPtr ScreenMask::show(int opacity, int order) {
+engine::widgets::LayoutPtr ScreenMask::show(int opacity, int order) {
     hide();
     engine::Scene* scene = display::getRunningScene();
     if (!scene) return nullptr;
     auto mask = display::newMask(engine::Size(UI_VSIZE.w, UI_VSIZE.h), opacity);
-    engine::ui::Layout* raw = mask.get();
+    engine::widgets::Layout* raw = mask.get();
     NodeExtend::setNodeEventEnabled(raw, true, [raw](const std::string& event) {
         if (event != engine::Node::EVENT_EXIT) return;
         if (mask_.lock().get() == raw) mask_.reset();
@@ -26,6 +26,6 @@ void ScreenMask::hide() {
     if (mask) mask->removeFromParent(true);
 }
 
-engine::ui::LayoutPtr ScreenMask::current() {
+engine::widgets::LayoutPtr ScreenMask::current() {
     return mask_.lock();
 }

@@ -5,7 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/UniformDraw.h"
 #include "engine/core/Director.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/widgets/Scale9Sprite.h"
 #include "src/framework/CountdownTimer.h"
 #include "src/framework/GameServices.h"
 #include "src/framework/WindowManager.h"
@@ -41,8 +41,8 @@ std::function<void()>& windowStackReset() {
     static std::function<void()> f;
     return f;
 }
-ui::TextureResType resType(int type) {
-    return type == LOCAL_PATH ? ui::TextureResType::Local : ui::TextureResType::Plist;
+widgets::TextureResType resType(int type) {
+    return type == LOCAL_PATH ? widgets::TextureResType::Local : widgets::TextureResType::Plist;
 }
 // The prefix of the engine's transition class names, accepted in front of a key.
 const std::string TRANSITION_CLASS_PREFIX = "TRANSITION";
@@ -249,16 +249,16 @@ NodePtr newNode() {
     return n;
 }
 
-ui::LayoutPtr newLayout() {
-    return ui::Layout::create();
+widgets::LayoutPtr newLayout() {
+    return widgets::Layout::create();
 }
 std::shared_ptr<CountdownTimer> newTimer() {
     return CountdownTimer::create();
 }
 
-ui::LayoutPtr newMask(Size size, int opacity) {
+widgets::LayoutPtr newMask(Size size, int opacity) {
     if (size.width <= 0 || size.height <= 0) size = Size(UI_VSIZE.w, UI_VSIZE.h);
-    auto l = ui::Layout::create();
+    auto l = widgets::Layout::create();
     l->setContentSize(size);
     l->setBackGroundColorEnabled(true);
     l->setBackGroundColor(COLOR_BLACK);
@@ -268,7 +268,7 @@ ui::LayoutPtr newMask(Size size, int opacity) {
     return l;
 }
 
-ui::LayoutPtr newMaskLayout() {
+widgets::LayoutPtr newMaskLayout() {
     auto l = newMask(Size(UI_VSIZE.w, UI_VSIZE.h), 180);
     l->setAnchorPoint(Vec2(0.5f, 0.5f));
     l->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
@@ -276,26 +276,27 @@ ui::LayoutPtr newMaskLayout() {
     return l;
 }
 
-ui::TextPtr newText(int size, Color3B color, const std::string& text) {
-    auto t = ui::Text::create(text, DEFAULT_FONT, float(size));
+widgets::TextPtr newText(int size, Color3B color, const std::string& text) {
+    auto t = widgets::Text::create(text, DEFAULT_FONT, float(size));
     t->setTextColor(Color4B(color));
     return t;
 }
 
-ui::TextFieldPtr newInputText(Size size, const std::string& background, Rect capInsets, int fontSize,
-                              Color3B fontColor, int inputMode, int returnType,
-                              const std::string& placeholder, int placeholderSize, Color3B placeholderColor) {
-    auto f = ui::TextField::create(placeholder, DEFAULT_FONT, float(fontSize));
+widgets::TextFieldPtr newInputText(Size size, const std::string& background, Rect capInsets, int fontSize,
+                                   Color3B fontColor, int inputMode, int returnType,
+                                   const std::string& placeholder, int placeholderSize,
+                                   Color3B placeholderColor) {
+    auto f = widgets::TextField::create(placeholder, DEFAULT_FONT, float(fontSize));
     f->setContentSize(size);
     f->setTouchSize(size);
     f->setTextColor(Color4B(fontColor));
     f->setPlaceHolderFontSize(float(placeholderSize));
     f->setPlaceHolderColor(Color4B(placeholderColor));
-    f->setInputMode(ui::InputMode(std::clamp(inputMode, 0, 6)));
-    f->setReturnType(ui::KeyboardReturnType(std::clamp(returnType, 0, 4)));
+    f->setInputMode(widgets::InputMode(std::clamp(inputMode, 0, 6)));
+    f->setReturnType(widgets::KeyboardReturnType(std::clamp(returnType, 0, 4)));
     if (!background.empty()) {
         // The nine-slice background sits under the text, sized to the box.
-        auto bg = ui::Scale9Sprite::create(background, ui::TextureResType::Plist, capInsets);
+        auto bg = widgets::Scale9Sprite::create(background, widgets::TextureResType::Plist, capInsets);
         bg->setContentSize(size);
         bg->setAnchorPoint(Vec2(0, 0));
         f->addChild(bg, -1);
@@ -303,22 +304,22 @@ ui::TextFieldPtr newInputText(Size size, const std::string& background, Rect cap
     return f;
 }
 
-ui::ImageViewPtr newImage(const std::string& path, int type) {
-    if (path.empty()) return ui::ImageView::create();
-    return ui::ImageView::create(path, resType(type));
+widgets::ImageViewPtr newImage(const std::string& path, int type) {
+    if (path.empty()) return widgets::ImageView::create();
+    return widgets::ImageView::create(path, resType(type));
 }
 
-ui::ButtonPtr newButton(const std::string& normal, const std::string& /*pressed*/,
-                        const std::string& disabled, int type) {
-    auto b = ui::Button::create(normal, normal, disabled, resType(type));
+widgets::ButtonPtr newButton(const std::string& normal, const std::string& /*pressed*/,
+                             const std::string& disabled, int type) {
+    auto b = widgets::Button::create(normal, normal, disabled, resType(type));
     b->setPressedActionEnabled(true);
     b->setTouchEnabled(true);
     return b;
 }
 
-ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
-                            const std::string& disabled, int type, const std::string& title, int fontSize,
-                            Color3B color) {
+widgets::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
+                                 const std::string& disabled, int type, const std::string& title,
+                                 int fontSize, Color3B color) {
     auto b = newButton(normal, pressed, disabled, type);
     b->setTitleFontName(DEFAULT_FONT);
     b->setTitleText(title);
@@ -327,35 +328,35 @@ ui::ButtonPtr newTextButton(const std::string& normal, const std::string& presse
     return b;
 }
 
-ui::ListViewPtr newListView(int direction, int gravity, float interval, bool bounce) {
-    auto l = ui::ListView::create();
-    l->setDirection(ui::ScrollView::Direction(std::clamp(direction, 0, 3)));
-    l->setGravity(ui::ListView::Gravity(std::clamp(gravity, 0, 5)));
+widgets::ListViewPtr newListView(int direction, int gravity, float interval, bool bounce) {
+    auto l = widgets::ListView::create();
+    l->setDirection(widgets::ScrollView::Direction(std::clamp(direction, 0, 3)));
+    l->setGravity(widgets::ListView::Gravity(std::clamp(gravity, 0, 5)));
     l->setItemsMargin(interval);
     l->setBounceEnabled(bounce);
     l->setTouchEnabled(true);
     return l;
 }
 
-ui::ScrollViewPtr newScrollView(int direction, bool bounce) {
-    auto s = ui::ScrollView::create();
-    s->setDirection(ui::ScrollView::Direction(std::clamp(direction, 0, 3)));
+widgets::ScrollViewPtr newScrollView(int direction, bool bounce) {
+    auto s = widgets::ScrollView::create();
+    s->setDirection(widgets::ScrollView::Direction(std::clamp(direction, 0, 3)));
     s->setBounceEnabled(bounce);
     s->setTouchEnabled(true);
     return s;
 }
 
-ui::PageViewPtr newPageView() {
-    auto p = ui::PageView::create();
+widgets::PageViewPtr newPageView() {
+    auto p = widgets::PageView::create();
     p->setTouchEnabled(true);
     return p;
 }
 
-ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
-                            const std::string& cross, const std::string& backGroundDisabled,
-                            const std::string& frontCrossDisabled, int type) {
-    auto c = ui::CheckBox::create(backGround, backGroundSelected, cross, backGroundDisabled,
-                                  frontCrossDisabled, resType(type));
+widgets::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
+                                 const std::string& cross, const std::string& backGroundDisabled,
+                                 const std::string& frontCrossDisabled, int type) {
+    auto c = widgets::CheckBox::create(backGround, backGroundSelected, cross, backGroundDisabled,
+                                       frontCrossDisabled, resType(type));
     c->setTouchEnabled(true);
     return c;
 }

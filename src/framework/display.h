@@ -8,15 +8,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/transitions/TransitionFactory.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/PageView.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextField.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/CheckBox.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/ListView.h"
+#include "engine/widgets/PageView.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/TextField.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/Value.h"
 #include "src/framework/mComponent/StyleRecord.h"
@@ -138,34 +138,33 @@ engine::SpritePtr newSpriteTexture(const engine::TexturePtr& texture = nullptr);
 engine::SpritePtr newSpriteWithSpriteFrameName(const std::string& name = "");
 engine::LayerPtr newColorLayer(engine::Color4B color);
 engine::NodePtr newNode();
-engine::ui::LayoutPtr newLayout();
+engine::widgets::LayoutPtr newLayout();
 std::shared_ptr<CountdownTimer> newTimer();
-engine::ui::LayoutPtr newMask(engine::Size size = {}, int opacity = 100);
-engine::ui::LayoutPtr newMaskLayout();
-engine::ui::TextPtr newText(int size = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR,
-                            const std::string& text = "");
-engine::ui::TextFieldPtr newInputText(engine::Size size, const std::string& background = "",
-                                      engine::Rect capInsets = engine::Rect(1, 1, 1, 1),
-                                      int fontSize = DEFAULT_SIZE, engine::Color3B fontColor = DEFAULT_COLOR,
-                                      int inputMode = InputMode::SINGLE_LINE,
-                                      int returnType = KeyboardReturnType::DEFAULT,
-                                      const std::string& placeholder = "", int placeholderSize = DEFAULT_SIZE,
-                                      engine::Color3B placeholderColor = COLOR_GRAY);
-engine::ui::ImageViewPtr newImage(const std::string& path = "", int type = PLIST_PATH);
+engine::widgets::LayoutPtr newMask(engine::Size size = {}, int opacity = 100);
+engine::widgets::LayoutPtr newMaskLayout();
+engine::widgets::TextPtr newText(int size = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR,
+                                 const std::string& text = "");
+engine::widgets::TextFieldPtr
+newInputText(engine::Size size, const std::string& background = "",
+             engine::Rect capInsets = engine::Rect(1, 1, 1, 1), int fontSize = DEFAULT_SIZE,
+             engine::Color3B fontColor = DEFAULT_COLOR, int inputMode = InputMode::SINGLE_LINE,
+             int returnType = KeyboardReturnType::DEFAULT, const std::string& placeholder = "",
+             int placeholderSize = DEFAULT_SIZE, engine::Color3B placeholderColor = COLOR_GRAY);
+engine::widgets::ImageViewPtr newImage(const std::string& path = "", int type = PLIST_PATH);
 /// A button showing the normal image also while pressed (the second image is accepted and unused).
-engine::ui::ButtonPtr newButton(const std::string& normal, const std::string& pressed = "",
-                                const std::string& disabled = "", int type = PLIST_PATH);
-engine::ui::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
-                                    const std::string& disabled, int type, const std::string& title,
-                                    int fontSize = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR);
-engine::ui::ListViewPtr newListView(int direction = Direction::VERTICAL,
-                                    int gravity = Gravity::CENTER_HORIZONTAL, float interval = 0,
-                                    bool bounce = false);
-engine::ui::ScrollViewPtr newScrollView(int direction = Direction::BOTH, bool bounce = false);
-engine::ui::PageViewPtr newPageView();
-engine::ui::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
-                                    const std::string& cross, const std::string& backGroundDisabled,
-                                    const std::string& frontCrossDisabled, int type = PLIST_PATH);
+engine::widgets::ButtonPtr newButton(const std::string& normal, const std::string& pressed = "",
+                                     const std::string& disabled = "", int type = PLIST_PATH);
+engine::widgets::ButtonPtr newTextButton(const std::string& normal, const std::string& pressed,
+                                         const std::string& disabled, int type, const std::string& title,
+                                         int fontSize = DEFAULT_SIZE, engine::Color3B color = DEFAULT_COLOR);
+engine::widgets::ListViewPtr newListView(int direction = Direction::VERTICAL,
+                                         int gravity = Gravity::CENTER_HORIZONTAL, float interval = 0,
+                                         bool bounce = false);
+engine::widgets::ScrollViewPtr newScrollView(int direction = Direction::BOTH, bool bounce = false);
+engine::widgets::PageViewPtr newPageView();
+engine::widgets::CheckBoxPtr newCheckBox(const std::string& backGround, const std::string& backGroundSelected,
+                                         const std::string& cross, const std::string& backGroundDisabled,
+                                         const std::string& frontCrossDisabled, int type = PLIST_PATH);
 /// Builds and returns nothing.
 std::nullptr_t newRichSlider();
 /// A plain progress bar from sprite frames, its background and bar cap insets set, at the given size.

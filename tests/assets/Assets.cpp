@@ -9,8 +9,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/ui/PanelReader.h"
-#include "engine/ui/Widget.h"
+#include "engine/widgets/PanelReader.h"
+#include "engine/widgets/Widget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,11 +118,11 @@ std::vector<std::string> panelFiles(const std::string& panel) {
 }
 
 // The kind a widget must be for what the code does with it.
-ui::WidgetKind expectedKind(const std::string& name) {
-    if (name.rfind("btn_", 0) == 0) return ui::WidgetKind::Button;
-    if (name.rfind("label_", 0) == 0) return ui::WidgetKind::Text;
-    if (name.rfind("bar_", 0) == 0) return ui::WidgetKind::LoadingBar;
-    return ui::WidgetKind::ImageView;
+widgets::WidgetKind expectedKind(const std::string& name) {
+    if (name.rfind("btn_", 0) == 0) return widgets::WidgetKind::Button;
+    if (name.rfind("label_", 0) == 0) return widgets::WidgetKind::Text;
+    if (name.rfind("bar_", 0) == 0) return widgets::WidgetKind::LoadingBar;
+    return widgets::WidgetKind::ImageView;
 }
 
 std::vector<uint8_t> readBytes(const std::string& path) {
@@ -307,7 +307,7 @@ TEST_F(AssetsTest, EveryPanelLoadsWithTheWidgetsItsSceneLooksUp) {
             ASSERT_FALSE(json.is_discarded()) << file << " is not JSON";
             size_t before = app.warnings().size();
             Size design;
-            auto root = ui::PanelReader::load(file, &design);
+            auto root = widgets::PanelReader::load(file, &design);
             ASSERT_TRUE(root) << file;
             EXPECT_EQ(app.warnings().size(), before) << file << ": " << app.warnings().back();
             bool tall = file.find("_1136") != std::string::npos;
@@ -326,7 +326,7 @@ TEST_F(AssetsTest, EveryPanelLoadsWithTheWidgetsItsSceneLooksUp) {
 TEST_F(AssetsTest, TheWheelStartsAtAWholeSegment) {
     loadAllAtlases();
     for (auto& file : panelFiles("luckPanel")) {
-        auto root = ui::PanelReader::load(file);
+        auto root = widgets::PanelReader::load(file);
         ASSERT_TRUE(root) << file;
         auto wheel = root->getWidgetByName("img_luck");
         ASSERT_TRUE(wheel);
@@ -341,7 +341,7 @@ TEST_F(AssetsTest, PanelsFitTheScreen) {
     loadAllAtlases();
     for (auto& [panel, names] : panelWidgets()) {
         for (auto& file : panelFiles(panel)) {
-            auto root = ui::PanelReader::load(file);
+            auto root = widgets::PanelReader::load(file);
             ASSERT_TRUE(root);
             bool tall = file.find("_1136") != std::string::npos;
             Size s = root->getContentSize();

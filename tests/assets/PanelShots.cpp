@@ -9,11 +9,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/PanelReader.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/LoadingBar.h"
+#include "engine/widgets/PanelReader.h"
+#include "engine/widgets/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +45,15 @@ SpritePtr frame(const std::string& name, Vec2 at, float scale = 1, float rotatio
     return s;
 }
 
-ui::ImageViewPtr fileImage(const std::string& file, Vec2 at, float scale = 1) {
-    auto i = ui::ImageView::create(file);
+widgets::ImageViewPtr fileImage(const std::string& file, Vec2 at, float scale = 1) {
+    auto i = widgets::ImageView::create(file);
     i->setPosition(at);
     i->setScale(scale);
     return i;
 }
 
 // What the play scene adds to its panel: cannons at the foot, the whirlpool, balls in flight.
-void stageFight(const ui::WidgetPtr& panel, float H, bool fever) {
+void stageFight(const widgets::WidgetPtr& panel, float H, bool fever) {
     const float swing[] = {-12, 5, -3, 15};
     for (int i = 1; i <= 4; ++i) {
         Vec2 at(95 + 150 * (i - 1), 40);
@@ -75,15 +75,15 @@ void stageFight(const ui::WidgetPtr& panel, float H, bool fever) {
     slot2->addChild(icon2);
     auto grey = LayerColor::create(Color4B(0x6b, 0x6a, 0x6a, 200), 80, 56);
     slot2->addChild(grey, 1);
-    if (auto bar = std::dynamic_pointer_cast<ui::LoadingBar>(panel->getWidgetByName("bar_fever")))
+    if (auto bar = std::dynamic_pointer_cast<widgets::LoadingBar>(panel->getWidgetByName("bar_fever")))
         bar->setPercent(fever ? 0 : 64);
     if (fever) {
-        auto bg = std::dynamic_pointer_cast<ui::Layout>(panel);
+        auto bg = std::dynamic_pointer_cast<widgets::Layout>(panel);
         if (bg)
             bg->setBackGroundImage(H == 1136 ? "res/images/main_fever_bg_1136.jpg"
                                              : "res/images/main_fever_bg.jpg",
-                                   ui::TextureResType::Local);
-        auto drain = ui::LoadingBar::create("main_bar_3.png", ui::TextureResType::Plist, 70);
+                                   widgets::TextureResType::Local);
+        auto drain = widgets::LoadingBar::create("main_bar_3.png", widgets::TextureResType::Plist, 70);
         drain->setPosition(panel->getWidgetByName("bar_fever")->getPosition());
         panel->addChild(drain, 3);
         auto hole = Armature::create("xuanzhuan");
@@ -107,15 +107,15 @@ void stageFight(const ui::WidgetPtr& panel, float H, bool fever) {
 }
 
 // What the prop selection adds: twelve tiles with counts, two slots, five energy units.
-void stageProp(const ui::WidgetPtr& panel, float H) {
+void stageProp(const widgets::WidgetPtr& panel, float H) {
     float gap = H == 1136 ? 160 : 100;
     for (int i = 1; i <= 12; ++i) {
         int L = (i - 1) / 4, C = (i - 1) % 4;
-        auto tile = ui::ImageView::create("main_prop_img_01.png", ui::TextureResType::Plist);
+        auto tile = widgets::ImageView::create("main_prop_img_01.png", widgets::TextureResType::Plist);
         tile->setPosition(Vec2(80 + 162 * C, H - 310 - gap * L));
         tile->addChild(fileImage("res/images/icon/prop_" + std::to_string(i) + ".png", Vec2(46, 46)));
         auto badge = frame("main_prop_img_02.png", Vec2(85, 10));
-        auto count = ui::Text::create(std::to_string((i * 7) % 5), "Helvetica", 22);
+        auto count = widgets::Text::create(std::to_string((i * 7) % 5), "Helvetica", 22);
         count->setTextColor(Color4B(0, 0, 0, 255));
         count->setPosition(Vec2(18, 18));
         badge->addChild(count);
@@ -123,7 +123,7 @@ void stageProp(const ui::WidgetPtr& panel, float H) {
         panel->addChild(tile);
     }
     for (int j = 0; j < 2; ++j) {
-        auto slot = ui::ImageView::create("main_prop_img_01.png", ui::TextureResType::Plist);
+        auto slot = widgets::ImageView::create("main_prop_img_01.png", widgets::TextureResType::Plist);
         slot->setPosition(Vec2(80 + 162 * j, 80));
         if (j == 0) slot->addChild(fileImage("res/images/icon/prop_7.png", Vec2(46, 46)));
         panel->addChild(slot);
@@ -134,7 +134,7 @@ void stageProp(const ui::WidgetPtr& panel, float H) {
 }
 
 // The lucky draw: the twelve icons at radius 225 on the wheel.
-void stageLuck(const ui::WidgetPtr& panel) {
+void stageLuck(const widgets::WidgetPtr& panel) {
     auto wheel = panel->getWidgetByName("img_luck");
     Size s = wheel->getContentSize();
     for (int i = 1; i <= 12; ++i) {
@@ -156,13 +156,13 @@ std::string fileFor(const std::string& panel, int H) {
     return "res/" + panel + (H == 1136 ? "_1136" : "") + ".json";
 }
 
-ScenePtr build(const Shot& shot, int H, std::vector<ui::WidgetPtr>& looked) {
+ScenePtr build(const Shot& shot, int H, std::vector<widgets::WidgetPtr>& looked) {
     auto scene = Scene::create();
     auto place = [&](const std::string& panelName, bool popup) {
         std::string file = popup ? "res/" + panelName + ".json" : fileFor(panelName, H);
-        auto root = ui::PanelReader::load(file);
+        auto root = widgets::PanelReader::load(file);
         EXPECT_TRUE(root) << file;
-        if (!root) return ui::WidgetPtr();
+        if (!root) return widgets::WidgetPtr();
         if (popup) {
             scene->addChild(LayerColor::create(Color4B(0, 0, 0, 200), 640, float(H)), 5);
             Size s = root->getContentSize();
@@ -233,7 +233,7 @@ TEST(PanelShots, EveryPanelDrawsItsPicturesAtBothHeights) {
         for (auto& shot : shots()) {
             Headless app(Backend::Software, H);
             loadAtlases();
-            std::vector<ui::WidgetPtr> looked;
+            std::vector<widgets::WidgetPtr> looked;
             auto scene = build(shot, H, looked);
             app.show(scene);
             app.step(12);

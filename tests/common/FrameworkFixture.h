@@ -6,7 +6,7 @@
 #include "common/RecordingSound.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Platform.h"
-#include "engine/ui/PanelReader.h"
+#include "engine/widgets/PanelReader.h"
 #include "native/Clock.h"
 #include "native/JniHelperManager.h"
 #include "native/PreferenceStore.h"
@@ -48,9 +48,9 @@ class TestGameServices : public GameServices {
     /// Receives the network layer's notices; without one they are dropped.
     std::function<void(int code)> onNotice;
 
-    std::shared_ptr<engine::ui::Widget> createPanel(const std::string& name) override {
+    std::shared_ptr<engine::widgets::Widget> createPanel(const std::string& name) override {
         auto it = panels.find(name);
-        return it == panels.end() ? nullptr : engine::ui::PanelReader::load(it->second);
+        return it == panels.end() ? nullptr : engine::widgets::PanelReader::load(it->second);
     }
     std::optional<int> random(int n) override {
         if (n < 1) return std::nullopt;

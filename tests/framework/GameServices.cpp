@@ -20,9 +20,9 @@ namespace {
 class RecordingGame : public GameServices {
   public:
     std::vector<std::string> asked;
-    std::shared_ptr<ui::Widget> createPanel(const std::string& name) override {
+    std::shared_ptr<widgets::Widget> createPanel(const std::string& name) override {
         asked.push_back("panel " + name);
-        auto panel = ui::Layout::create();
+        auto panel = widgets::Layout::create();
         panel->setContentSize(Size(100, 40));
         return panel;
     }

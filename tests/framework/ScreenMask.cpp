@@ -11,7 +11,8 @@ TEST_F(FrameworkTest, TheScreenMaskIsOneAndSwallowsTouches) {
     auto button = display::newLayout();
     button->setContentSize(engine::Size(UI_VSIZE.w, UI_VSIZE.h));
     button->setTouchEnabled(true);
-    button->addTouchEventListener([&](engine::ui::Widget*, engine::ui::TouchEventType) { ++touches; });
+    button->addTouchEventListener(
+        [&](engine::widgets::Widget*, engine::widgets::TouchEventType) { ++touches; });
     scene->addChild(button);
     app.show(scene);
     app.tap(100, 100);

@@ -121,7 +121,8 @@ TEST_F(WindowStackTest, NoTouchGetsBelowAWindowFadingOut) {
     auto below = display::newLayout();
     below->setContentSize(engine::Size(UI_VSIZE.w, UI_VSIZE.h));
     below->setTouchEnabled(true);
-    below->addTouchEventListener([&](engine::ui::Widget*, engine::ui::TouchEventType) { ++touches; });
+    below->addTouchEventListener(
+        [&](engine::widgets::Widget*, engine::widgets::TouchEventType) { ++touches; });
     uiLayer()->addChild(below);
     display::showWindow("A");
     auto a = window("A");

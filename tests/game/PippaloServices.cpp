@@ -3,7 +3,7 @@
 #include "src/PippaloServices.h"
 
 #include "common/SystemFixture.h"
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 #include "src/app/connect/ConnectManager.h"
 #include "src/command/language.h"
 #include "src/framework/GameServices.h"

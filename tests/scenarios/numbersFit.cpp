@@ -9,7 +9,7 @@
 #include "src/ui/scene/main/mainScene.h"
 #include "src/ui/view/resultView.h"
 
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +50,7 @@ class NumbersFit : public MenuSceneTest, public ::testing::WithParamInterface<in
     void expectFits(const Node& root, const std::string& label, const std::string& value, const Node& frame,
                     const Node* neighbour = nullptr) {
         SCOPED_TRACE(label + " at height " + std::to_string(GetParam()));
-        auto text = std::dynamic_pointer_cast<ui::Text>(root.findDescendantByName(label));
+        auto text = std::dynamic_pointer_cast<widgets::Text>(root.findDescendantByName(label));
         ASSERT_TRUE(text);
         EXPECT_EQ(text->getString(), value);
         Rect t = drawn(*text), f = drawn(frame);

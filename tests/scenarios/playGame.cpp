@@ -2,7 +2,7 @@
 // playing to the result, and giving up from the pause view.
 #include "src/ui/scene/main/mainScene.h"
 
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 #include "game/ui/scene/main/PlayFixture.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
@@ -84,8 +84,8 @@ TEST_F(PlayGame, FlickedBallsScoreAndTheGameEndsWithTheResult) {
     EXPECT_EQ(s.text_time->getString(), "0");
     EXPECT_LE(s.resultWindow->score, s.state.socre);
     EXPECT_EQ(Player->coin(), coinsBefore + s.resultWindow->coin);
-    auto shown =
-        std::dynamic_pointer_cast<ui::Text>(s.resultWindow->basepanel->findDescendantByName("label_score"));
+    auto shown = std::dynamic_pointer_cast<widgets::Text>(
+        s.resultWindow->basepanel->findDescendantByName("label_score"));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->getString(), numberToText(s.resultWindow->score));
     // The field keeps going under the result, but fires nothing more.

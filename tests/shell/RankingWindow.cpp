@@ -2,7 +2,7 @@
 // own command bridge, RANKING on the title opens the view, and Escape or its close button closes it.
 #include "tests/shell/WindowFixture.h"
 
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 #include "native/Clock.h"
 #include "native/PreferenceStore.h"
 #include "native/desktop/LocalRanking.h"
@@ -19,7 +19,8 @@ class RankingWindow : public ::testing::TestWithParam<int> {};
 std::vector<std::string> shownScores(engine::Node* scene) {
     std::vector<std::string> out;
     for (const auto& f : shell::findNodes(scene, "label_score"))
-        if (auto* t = dynamic_cast<engine::ui::Text*>(f.node); t && f.visible) out.push_back(t->getString());
+        if (auto* t = dynamic_cast<engine::widgets::Text*>(f.node); t && f.visible)
+            out.push_back(t->getString());
     return out;
 }
 
@@ -33,7 +34,8 @@ TEST_P(RankingWindow, RankingOpensTheViewAndEscapeClosesIt) {
 
     ASSERT_TRUE(w.click("btn_act"));
     ASSERT_TRUE(w.waitFor("label_empty")) << "a fresh data folder has no games yet";
-    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(w.visible("label_empty"))->getString(), "まだ記録がありません");
+    EXPECT_EQ(dynamic_cast<engine::widgets::Text*>(w.visible("label_empty"))->getString(),
+              "まだ記録がありません");
     w.key(SDLK_ESCAPE);
     ASSERT_TRUE(w.until([&] { return !w.visible("label_empty"); }, 60)) << "Escape closes the ranking";
     EXPECT_TRUE(w.visible("btn_moreGame")) << "and leaves the title";

@@ -1,4 +1,4 @@
-"""The UI panels (engine/ui/PANELS.md): widget trees laid out around what the scenes fill in."""
+"""The UI panels (engine/widgets/PANELS.md): widget trees laid out around what the scenes fill in."""
 
 CHOCO = "#5a2d1e"
 DIGITS_FONT = "DejaVu Sans:bold"

@@ -13,14 +13,14 @@ std::optional<Vec2> DebugButton::shared_;
 
 DebugButtonPtr DebugButton::create() {
     auto b = std::make_shared<DebugButton>();
-    b->loadTexture(IMAGE, ui::TextureResType::Local);
+    b->loadTexture(IMAGE, widgets::TextureResType::Local);
     b->setName("DebugButton");
     b->setTouchEnabled(true);
     b->setLocalZOrder(BUTTON_ZORDER);
     b->setPosition(sharedPosition());
     NodeExtend::setNodeEventEnabled(b.get(), true);
     std::weak_ptr<DebugButton> weak = b;
-    b->addTouchEventListener([weak](ui::Widget*, ui::TouchEventType type) {
+    b->addTouchEventListener([weak](widgets::Widget*, widgets::TouchEventType type) {
         if (auto self = weak.lock()) self->onTouch(type);
     });
     return b;
@@ -34,9 +34,9 @@ void DebugButton::resetSharedPosition() {
     shared_.reset();
 }
 
-void DebugButton::onTouch(ui::TouchEventType type) {
+void DebugButton::onTouch(widgets::TouchEventType type) {
     switch (type) {
-    case ui::TouchEventType::Began: {
+    case widgets::TouchEventType::Began: {
         cancelTimer();
         dragging_ = false;
         std::weak_ptr<DebugButton> weak = std::static_pointer_cast<DebugButton>(shared_from_this());
@@ -50,7 +50,7 @@ void DebugButton::onTouch(ui::TouchEventType type) {
             DRAG_DELAY);
         break;
     }
-    case ui::TouchEventType::Moved: {
+    case widgets::TouchEventType::Moved: {
         if (!dragging_) break;
         Vec2 p = getTouchMovePosition();
         p.x = std::clamp(p.x, EDGE_MARGIN, UI_VSIZE.w - EDGE_MARGIN);
@@ -59,7 +59,7 @@ void DebugButton::onTouch(ui::TouchEventType type) {
         setPosition(getParent() ? getParent()->convertToNodeSpace(p) : p);
         break;
     }
-    case ui::TouchEventType::Ended:
+    case widgets::TouchEventType::Ended:
         cancelTimer();
         if (dragging_) {
             dragging_ = false;
@@ -69,7 +69,7 @@ void DebugButton::onTouch(ui::TouchEventType type) {
             if (Scene* scene = display::getRunningScene()) scene->addChild(DebugPanel::create());
         }
         break;
-    case ui::TouchEventType::Canceled:
+    case widgets::TouchEventType::Canceled:
         cancelTimer();
         dragging_ = false;
         break;

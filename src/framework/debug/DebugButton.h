@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/base/Types.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 #include "src/framework/Timer.h"
 #include "src/framework/nodes/NodeExtend.h"
 
@@ -15,7 +15,7 @@ class DebugButton;
 using DebugButtonPtr = std::shared_ptr<DebugButton>;
 
 /// The debug button. Its position is shared by every scene's button.
-class DebugButton : public engine::ui::ImageView, public NodeExtend {
+class DebugButton : public engine::widgets::ImageView, public NodeExtend {
   public:
     /// The image it shows, a file.
     static constexpr const char* IMAGE = "src/framework/debug/brenqist_debugbutton.png";
@@ -40,7 +40,7 @@ class DebugButton : public engine::ui::ImageView, public NodeExtend {
     void onExit() override;
 
   private:
-    void onTouch(engine::ui::TouchEventType type);
+    void onTouch(engine::widgets::TouchEventType type);
     void cancelTimer();
 
     static std::optional<engine::Vec2> shared_;

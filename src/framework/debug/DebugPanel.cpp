@@ -73,8 +73,8 @@ void DebugPanel::build() {
     list_->setPosition(0, BUTTON_ROW_HEIGHT);
     list_->setClippingEnabled(true);
     std::weak_ptr<DebugPanel> weak = std::static_pointer_cast<DebugPanel>(shared_from_this());
-    list_->addEventListener([weak](ui::ScrollView*, ui::ScrollView::EventType type) {
-        if (type != ui::ScrollView::EventType::Scrolling) return;
+    list_->addEventListener([weak](widgets::ScrollView*, widgets::ScrollView::EventType type) {
+        if (type != widgets::ScrollView::EventType::Scrolling) return;
         if (auto self = weak.lock()) self->onScrolling();
     });
     addChild(list_);
@@ -98,17 +98,17 @@ void DebugPanel::build() {
 
 void DebugPanel::addButton(int slot, const std::string& text, Color3B color, std::function<void()> action) {
     float slotWidth = panelWidth() / 6;
-    auto area = ui::Layout::create();
+    auto area = widgets::Layout::create();
     area->setName("debug_" + text);
     area->setContentSize(Size(BUTTON_WIDTH, BUTTON_HEIGHT));
     area->setPosition((slotWidth - BUTTON_WIDTH) / 2 + float(slot - 1) * slotWidth, 0);
     area->setTouchEnabled(true);
-    auto label = ui::Text::create(text, "Helvetica", BUTTON_FONT_SIZE);
+    auto label = widgets::Text::create(text, "Helvetica", BUTTON_FONT_SIZE);
     label->setTextColor(Color4B(color));
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(BUTTON_WIDTH / 2, BUTTON_HEIGHT / 2);
     area->addChild(label);
-    area->addClickEventListener([action = std::move(action)](ui::Widget*) { action(); });
+    area->addClickEventListener([action = std::move(action)](widgets::Widget*) { action(); });
     addChild(area);
 }
 

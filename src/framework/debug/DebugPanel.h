@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/ListView.h"
 #include "src/framework/Timer.h"
 #include "src/framework/debug/LogCache.h"
 #include "src/framework/mComponent/LabelElement.h"
@@ -20,7 +20,7 @@ using DebugPanelPtr = std::shared_ptr<DebugPanel>;
 
 /// The log panel over the upper two thirds of the screen. At most one exists at a time; it is the
 /// log cache's listener while it is in a scene.
-class DebugPanel : public engine::ui::Layout, public NodeExtend {
+class DebugPanel : public engine::widgets::Layout, public NodeExtend {
   public:
     /// Most labels shown at once; the window slides over the log as the list scrolls.
     static constexpr int WINDOW_SIZE = 25;
@@ -50,7 +50,7 @@ class DebugPanel : public engine::ui::Layout, public NodeExtend {
     /// How many records of the current list lie up to the newest one shown.
     size_t currentIndex() const { return index_; }
     /// The list of records.
-    engine::ui::ListView* listView() const { return list_.get(); }
+    engine::widgets::ListView* listView() const { return list_.get(); }
 
     void onExit() override;
 
@@ -71,7 +71,7 @@ class DebugPanel : public engine::ui::Layout, public NodeExtend {
     void setInnerY(float y);
     void scrollToBottomNextTick();
 
-    engine::ui::ListViewPtr list_;
+    engine::widgets::ListViewPtr list_;
     std::vector<LabelElementPtr> labels_;
     int inUse_ = 0;
     int level_ = 0;

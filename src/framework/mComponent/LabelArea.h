@@ -2,7 +2,7 @@
 // short text is aligned vertically, a tall one scrolls and opens at its top.
 #pragma once
 
-#include "engine/ui/ScrollView.h"
+#include "engine/widgets/ScrollView.h"
 #include "src/framework/mComponent/LabelElement.h"
 
 #include <optional>
@@ -13,7 +13,7 @@ using LabelAreaPtr = std::shared_ptr<LabelArea>;
 
 /// A vertical, touch-enabled scroll view around a LabelElement (made at the first layout). Changes
 /// are coalesced into one layout in the next frame, as for the label.
-class LabelArea : public engine::ui::ScrollView, public LazyLayout {
+class LabelArea : public engine::widgets::ScrollView, public LazyLayout {
   public:
     LabelArea();
     /// An area of the given size (200 x 200 by default) with the given text and defaults.

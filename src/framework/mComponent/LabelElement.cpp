@@ -3,8 +3,8 @@
 #include "src/framework/mComponent/LabelElement.h"
 
 #include "engine/core/Director.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/mstring.h"
 #include "src/framework/nodes/DynamicImage.h"
@@ -162,7 +162,7 @@ LabelElement::RunStyle LabelElement::runStyle(const Value& r) const {
 }
 
 NodePtr LabelElement::makeTextItem(const RunStyle& style, const std::string& text) const {
-    auto item = ui::Text::create(text, style.font, std::max(style.size, 1.0f));
+    auto item = widgets::Text::create(text, style.font, std::max(style.size, 1.0f));
     item->setTextColor(Color4B(style.color));
     item->setAnchorPoint(Vec2(0, 0));
     return item;
@@ -187,7 +187,7 @@ void LabelElement::layout() {
 
 void LabelElement::clearLines() {
     if (!_container) {
-        _container = ui::Layout::create();
+        _container = widgets::Layout::create();
         addChild(_container);
     } else {
         _container->removeAllChildren();
@@ -222,11 +222,11 @@ void LabelElement::placeRecord(LayoutPass& pass, size_t i) {
 void LabelElement::placePicture(LayoutPass& pass, const Value& r, const std::string& src,
                                 const std::optional<std::string>& e) {
     int kind = wholeNumber(recordNumber(r, "imgtype").value_or(1));
-    ui::ImageViewPtr img;
+    widgets::ImageViewPtr img;
     if (kind == 0)
         img = DynamicImage::create(src);
     else
-        img = ui::ImageView::create(src, ui::TextureResType::Plist);
+        img = widgets::ImageView::create(src, widgets::TextureResType::Plist);
     img->setAnchorPoint(Vec2(0, 0));
     Size s = img->getContentSize();
     if (s.width + pass.line->currentWidth > _dimentWidth) closeLine(pass);
@@ -330,7 +330,7 @@ void LabelElement::placeItem(Line& line, const NodePtr& item, Size s, const std:
     item->setPosition(line.currentWidth, 0);
     line.addChild(item);
     if (e) {
-        auto area = ui::Layout::create();
+        auto area = widgets::Layout::create();
         area->setContentSize(s);
         area->setPosition(line.currentWidth, 0);
         area->setTouchEnabled(true);
@@ -340,9 +340,9 @@ void LabelElement::placeItem(Line& line, const NodePtr& item, Size s, const std:
     line.currentWidth += s.width;
 }
 
-ui::Widget::TouchCallback LabelElement::linkReporter(const std::string& e) {
+widgets::Widget::TouchCallback LabelElement::linkReporter(const std::string& e) {
     std::weak_ptr<Node> weak = weak_from_this();
-    return [weak, e](ui::Widget*, ui::TouchEventType type) {
+    return [weak, e](widgets::Widget*, widgets::TouchEventType type) {
         if (auto self = std::static_pointer_cast<LabelElement>(weak.lock())) self->linkHandler(e, int(type));
     };
 }

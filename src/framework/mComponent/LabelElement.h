@@ -3,7 +3,7 @@
 // an anchor. Changes are coalesced into one layout in the next frame.
 #pragma once
 
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Layout.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/Value.h"
 #include "src/framework/mComponent/LazyLayout.h"
@@ -20,7 +20,7 @@ using LabelElementPtr = std::shared_ptr<LabelElement>;
 
 /// A rich-text label. Its node anchor stays at the bottom-left; the chosen anchor point of the text
 /// block is placed at the node's position by offsetting the inner container.
-class LabelElement : public engine::ui::Layout, public LazyLayout {
+class LabelElement : public engine::widgets::Layout, public LazyLayout {
   public:
     /// Receives the `e` text of a link and the touch phase (began 0, moved 1, ended 2, canceled 3).
     using LinkListener = std::function<void(const std::string& e, int phase)>;
@@ -28,7 +28,7 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     static constexpr float NO_WIDTH = 1189;
 
     /// One line of a layout: a layout holding the line's items, with its running measures.
-    class Line : public engine::ui::Layout {
+    class Line : public engine::widgets::Layout {
       public:
         float currentWidth = 0;
         float currentHeight = 0;
@@ -71,7 +71,7 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     /// The lines of the last layout, top line first.
     const std::vector<LinePtr>& lines() const { return horizontals_; }
     /// The container holding the lines (null before the first layout).
-    engine::ui::Layout* container() const { return _container.get(); }
+    engine::widgets::Layout* container() const { return _container.get(); }
     /// The size of the text block after the last layout.
     engine::Size getSize() const { return getContentSize(); }
 
@@ -91,7 +91,7 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     void markDirty() { LazyLayout::markDirty(*this); }
 
     LinkListener _mlistener;
-    engine::ui::LayoutPtr _container;
+    engine::widgets::LayoutPtr _container;
     std::vector<LinePtr> horizontals_;
 
   private:
@@ -149,7 +149,7 @@ class LabelElement : public engine::ui::Layout, public LazyLayout {
     void placeItem(Line& line, const engine::NodePtr& item, engine::Size s,
                    const std::optional<std::string>& e);
     /// A touch listener that reports the link `e` while the label lives.
-    engine::ui::Widget::TouchCallback linkReporter(const std::string& e);
+    engine::widgets::Widget::TouchCallback linkReporter(const std::string& e);
     /// Stacks the lines bottom up, each aligned within the width, and sizes the block to them.
     void stackLines();
 

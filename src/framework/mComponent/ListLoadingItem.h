@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/Text.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class ListLoadingItem;
 using ListLoadingItemPtr = std::shared_ptr<ListLoadingItem>;
 
 /// The hint item. It is 0 high, so the list's length does not change; its arrow and text sit below it.
-class ListLoadingItem : public engine::ui::Layout {
+class ListLoadingItem : public engine::widgets::Layout {
   public:
     /// The atlas holding the arrow, loaded on first use when no one loaded it before.
     static constexpr const char* ATLAS = "res/images/loading.plist";
@@ -20,9 +20,9 @@ class ListLoadingItem : public engine::ui::Layout {
     /// A hint of the given width (2 by default: a list's gravity centres it).
     static ListLoadingItemPtr create(float width = 2);
     /// The "release to load" text.
-    engine::ui::Text* getText() const { return text_.get(); }
+    engine::widgets::Text* getText() const { return text_.get(); }
 
   private:
     engine::SpritePtr arrow_;
-    engine::ui::TextPtr text_;
+    engine::widgets::TextPtr text_;
 };

@@ -2,8 +2,8 @@
 #include "src/framework/mComponent/MUIActiveNumber.h"
 
 #include "engine/core/Director.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/functions.h"
@@ -22,8 +22,8 @@ MUIActiveNumber::MUIActiveNumber(const NodePtr& node, bool isWidget, int rate)
 
 std::shared_ptr<MUIActiveNumber> MUIActiveNumber::extend(const NodePtr& node, bool isWidget,
                                                          std::optional<int> rate) {
-    bool text = bool(std::dynamic_pointer_cast<ui::Text>(node));
-    bool label = bool(std::dynamic_pointer_cast<ui::Label>(node));
+    bool text = bool(std::dynamic_pointer_cast<widgets::Text>(node));
+    bool label = bool(std::dynamic_pointer_cast<widgets::Label>(node));
     if (!text && !label) {
         ASSERT("<MUIActiveNumber> the node shows no text", DEBUG_WARN);
         return nullptr;
@@ -43,9 +43,9 @@ void MUIActiveNumber::show(double number) {
     if (!node) return;
     std::string text = numberToText(number);
     if (isWidget_)
-        static_cast<ui::Text*>(node.get())->setString(text);
+        static_cast<widgets::Text*>(node.get())->setString(text);
     else
-        static_cast<ui::Label*>(node.get())->setString(text);
+        static_cast<widgets::Label*>(node.get())->setString(text);
 }
 
 void MUIActiveNumber::setNmb(double number) {

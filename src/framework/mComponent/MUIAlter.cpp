@@ -2,7 +2,7 @@
 #include "src/framework/mComponent/MUIAlter.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/GameServices.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/display.h"
@@ -28,7 +28,7 @@ void loadAtlas() {
     if (!frames.isSpriteFramesWithFileLoaded(ATLAS)) frames.addSpriteFramesWithFile(ATLAS);
 }
 
-ui::ButtonPtr textButton(const std::string& skin, const std::string& caption) {
+widgets::ButtonPtr textButton(const std::string& skin, const std::string& caption) {
     auto b = display::newTextButton(skin, "tips_button_3.png", "", display::PLIST_PATH,
                                     display::trans(caption), 32, DEFAULT_COLOR);
     return b;
@@ -58,12 +58,12 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
     a->setOpacity(0);
     NodeExtend::setNodeEventEnabled(a.get(), true);
 
-    a->_animalayout = ui::Layout::create();
+    a->_animalayout = widgets::Layout::create();
     a->_animalayout->setPosition(UI_VSIZE.w / 2, UI_VSIZE.h / 2);
     a->_animalayout->setScale(0.7f);
     a->addChild(a->_animalayout);
 
-    auto panel = ui::Layout::create();
+    auto panel = widgets::Layout::create();
     panel->setContentSize(Size(PANEL_W, PANEL_H));
     panel->setBackGroundImage("tips_panel_1.png");
     panel->setTouchEnabled(true);
@@ -72,7 +72,7 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
     a->panel = panel;
 
     MUIAlter* self = a.get();
-    auto handler = [self](ui::Widget* sender) { self->buttonHandler(sender); };
+    auto handler = [self](widgets::Widget* sender) { self->buttonHandler(sender); };
 
     a->closeButton = display::newButton("tips_closebutton_1.png");
     a->closeButton->setPosition(524, 579);
@@ -131,7 +131,7 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
             panel->addChild(sv);
             a->message = sv;
         } else {
-            auto box = ui::Layout::create();
+            auto box = widgets::Layout::create();
             box->setContentSize(area);
             node->setPosition((area.width - ns.width) / 2, (area.height - ns.height) / 2);
             box->addChild(node);
@@ -148,7 +148,7 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
     panel->addChild(title);
 
     if (info.mask) {
-        a->maskLayout = ui::Layout::create();
+        a->maskLayout = widgets::Layout::create();
         a->maskLayout->setContentSize(Size(PANEL_W, PANEL_H));
         a->maskLayout->setTouchEnabled(true);
         a->maskLayout->addClickEventListener(handler);
@@ -158,7 +158,7 @@ MUIAlterPtr MUIAlter::build(AlterInfo& info) {
     return a;
 }
 
-void MUIAlter::buttonHandler(ui::Widget* sender) {
+void MUIAlter::buttonHandler(widgets::Widget* sender) {
     // The callback may close or open alerts: keep this one alive until it is done.
     auto keep = std::static_pointer_cast<MUIAlter>(shared_from_this());
     _flag = confirmButton && sender == confirmButton.get() ? FLAG_OK : FLAG_NO;

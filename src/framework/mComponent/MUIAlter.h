@@ -2,8 +2,8 @@
 // running scene, answering through a callback. Open alerts are stacked by priority.
 #pragma once
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Layout.h"
 #include "src/framework/nodes/NodeExtend.h"
 
 #include <functional>
@@ -54,7 +54,7 @@ class MUIAlter;
 using MUIAlterPtr = std::shared_ptr<MUIAlter>;
 
 /// One shown alert: a full-screen root that takes every touch, carrying the animated panel.
-class MUIAlter : public engine::ui::Layout, public NodeExtend {
+class MUIAlter : public engine::widgets::Layout, public NodeExtend {
   public:
     /// Builds an alert from the request and puts it on the running scene, ordered by priority.
     static void show(AlterInfo& alterinfo);
@@ -79,14 +79,14 @@ class MUIAlter : public engine::ui::Layout, public NodeExtend {
     /// The effective priority.
     int priority = 10;
     /// The layer carrying the panel, scaled by the opening animation.
-    engine::ui::LayoutPtr _animalayout;
+    engine::widgets::LayoutPtr _animalayout;
 
     /// Parts of the panel, for callers that decorate it and for tests (null when absent).
-    engine::ui::LayoutPtr panel;
-    engine::ui::ButtonPtr closeButton, confirmButton, cancelButton;
+    engine::widgets::LayoutPtr panel;
+    engine::widgets::ButtonPtr closeButton, confirmButton, cancelButton;
     engine::NodePtr message;
-    engine::ui::LayoutPtr maskLayout;
+    engine::widgets::LayoutPtr maskLayout;
 
   private:
-    void buttonHandler(engine::ui::Widget* sender);
+    void buttonHandler(engine::widgets::Widget* sender);
 };

@@ -1,12 +1,12 @@
 // Button groups: membership by weak reference, selection as the pressed look.
 #include "src/framework/mComponent/MUIButtonGroup.h"
 
-#include "engine/ui/Button.h"
+#include "engine/widgets/Button.h"
 #include "src/framework/debug/debug.h"
 
 using namespace engine;
-using engine::ui::Widget;
-using engine::ui::WidgetPtr;
+using engine::widgets::Widget;
+using engine::widgets::WidgetPtr;
 
 MUIButtonGroupPtr MUIButtonGroup::create(const std::vector<WidgetPtr>& buttons) {
     auto group = std::make_shared<MUIButtonGroup>();
@@ -18,13 +18,13 @@ MUIButtonGroupPtr MUIButtonGroup::create(const std::vector<WidgetPtr>& buttons) 
 void MUIButtonGroup::addButton(const WidgetPtr& button) {
     if (!button) return;
     if (groupIndex(button.get())) return; // already a member: one position per button
-    if (!std::dynamic_pointer_cast<ui::Button>(button))
+    if (!std::dynamic_pointer_cast<widgets::Button>(button))
         ASSERT("<MUIButtonGroup> just button can add MUIButtonGroup", DEBUG_ERROR);
     _buttonlist.push_back(button);
     std::weak_ptr<MUIButtonGroup> weakGroup = std::static_pointer_cast<MUIButtonGroup>(shared_from_this());
     std::weak_ptr<Widget> weakButton = button;
-    button->addTouchEventListener([weakGroup, weakButton](Widget*, ui::TouchEventType type) {
-        if (type != ui::TouchEventType::Ended) return;
+    button->addTouchEventListener([weakGroup, weakButton](Widget*, widgets::TouchEventType type) {
+        if (type != widgets::TouchEventType::Ended) return;
         auto group = weakGroup.lock();
         auto b = weakButton.lock();
         if (group && b) group->setCurrentButton(b);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 
 #include <functional>
 #include <memory>
@@ -17,33 +17,33 @@ using MUIButtonGroupPtr = std::shared_ptr<MUIButtonGroup>;
 /// draws nothing and need not be added anywhere.
 class MUIButtonGroup : public engine::Node {
   public:
-    using Listener = std::function<void(const engine::ui::WidgetPtr& selected)>;
+    using Listener = std::function<void(const engine::widgets::WidgetPtr& selected)>;
 
     /// A group of these buttons, in order (none: an empty group).
-    static MUIButtonGroupPtr create(const std::vector<engine::ui::WidgetPtr>& buttons = {});
+    static MUIButtonGroupPtr create(const std::vector<engine::widgets::WidgetPtr>& buttons = {});
     std::string getDescription() const override { return "MUIButtonGroup"; }
 
     /// Appends a button; a widget that is not a button is reported (an error) and added all the same.
-    void addButton(const engine::ui::WidgetPtr& button);
+    void addButton(const engine::widgets::WidgetPtr& button);
     /// Selects the button at this position, if there is one, as if it had been touched.
     void setCurrentButtonByIndex(int position);
     /// Selects this member, as if it had been touched; a non-member changes nothing.
-    void setCurrentButton(const engine::ui::WidgetPtr& button);
+    void setCurrentButton(const engine::widgets::WidgetPtr& button);
     /// The selected position, or nothing (also once the selected button is gone).
     std::optional<int> getCurrentIndex() const;
     /// The selected button, or null.
-    engine::ui::WidgetPtr getCurrentButton() const;
+    engine::widgets::WidgetPtr getCurrentButton() const;
     /// The position of a member button, or nothing.
-    std::optional<int> groupIndex(const engine::ui::Widget* button) const;
+    std::optional<int> groupIndex(const engine::widgets::Widget* button) const;
     /// The one listener, called with each newly selected button.
     void addGroupListener(Listener listener) { _mlistener = std::move(listener); }
     /// Drops the listener and the buttons; the group then ignores their touches.
     void destory();
 
   private:
-    void select(const engine::ui::WidgetPtr& button, int position);
+    void select(const engine::widgets::WidgetPtr& button, int position);
 
-    std::vector<std::weak_ptr<engine::ui::Widget>> _buttonlist;
+    std::vector<std::weak_ptr<engine::widgets::Widget>> _buttonlist;
     std::optional<int> _curIndex;
     Listener _mlistener;
 };

@@ -2,8 +2,8 @@
 // animation, scrolling the list so that an opening panel comes into view.
 #pragma once
 
-#include "engine/ui/Layout.h"
-#include "engine/ui/ListView.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/ListView.h"
 
 #include <functional>
 #include <memory>
@@ -13,13 +13,13 @@ class MUIListTree;
 using MUIListTreePtr = std::shared_ptr<MUIListTree>;
 
 /// The tree: a list view whose rows make their panels through it.
-class MUIListTree : public engine::ui::ListView {
+class MUIListTree : public engine::widgets::ListView {
   public:
     /// Animation time when none was set.
     static constexpr float DEFAULT_DURATION = 0.3f;
 
     /// The panel a row opens: a clipping layout that the row's listener fills and sizes.
-    class LeafNode : public engine::ui::Layout {
+    class LeafNode : public engine::widgets::Layout {
       public:
         /// Called with true when an opening ends and false when a closing ends (does nothing by default).
         std::function<void(bool opened)> effectOverListener = [](bool) {};

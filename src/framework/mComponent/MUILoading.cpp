@@ -2,7 +2,7 @@
 #include "src/framework/mComponent/MUILoading.h"
 
 #include "engine/core/Director.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Text.h"
 #include "native/Cashier.h"
 #include "native/PortServerInstance.h"
 #include "src/framework/GameServices.h"
@@ -80,7 +80,7 @@ void MUILoading::build(const std::optional<std::string>& info, bool normal) {
         auto panel = display::newImage("public_loading_panel.png");
         panel->setPosition(centre);
         addChild(panel);
-        auto text = ui::Text::create(*info, DEFAULT_FONT, 30);
+        auto text = widgets::Text::create(*info, DEFAULT_FONT, 30);
         text->setPosition(centre);
         addChild(text);
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Scheduler.h"
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Layout.h"
 #include "src/framework/nodes/NodeExtend.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ class MUILoading;
 using MUILoadingPtr = std::shared_ptr<MUILoading>;
 
 /// The loading layer; at most one is on screen.
-class MUILoading : public engine::ui::Layout, public NodeExtend {
+class MUILoading : public engine::widgets::Layout, public NodeExtend {
   public:
     /// Seconds until the layer gives up: a server reply, and a store payment (`normal`).
     static constexpr float TIMEOUT = 18;

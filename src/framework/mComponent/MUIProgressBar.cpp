@@ -35,7 +35,7 @@ Scheduler& animationScheduler() {
 MUIProgressBar::MUIProgressBar() {
     setContentSize(Size(1, 1));
     NodeExtend::setNodeEventEnabled(this, true);
-    _layer = ui::Layout::create();
+    _layer = widgets::Layout::create();
     _layer->setPosition(Vec2(0, 0));
     addChild(_layer);
 }
@@ -68,11 +68,11 @@ MUIProgressBarPtr MUIProgressBar::getSimple() {
 void MUIProgressBar::setBarTexture(const std::string& frameName) {
     if (frameName.empty() || !_layer) return;
     if (barSprite) barSprite->removeFromParent(true);
-    barSprite = ui::Scale9Sprite::create(frameName, ui::TextureResType::Plist);
+    barSprite = widgets::Scale9Sprite::create(frameName, widgets::TextureResType::Plist);
     barSprite->setAnchorPoint(Vec2(0, 0));
     barSprite->setPosition(Vec2(0, 0));
     if (!m_pshade) {
-        m_pshade = ui::Layout::create();
+        m_pshade = widgets::Layout::create();
         m_pshade->setClippingEnabled(true);
         _layer->addChild(m_pshade, 1);
     }
@@ -82,7 +82,7 @@ void MUIProgressBar::setBarTexture(const std::string& frameName) {
 void MUIProgressBar::setBgTexture(const std::string& frameName) {
     if (frameName.empty() || !_layer) return;
     if (bgSprite) bgSprite->removeFromParent(true);
-    bgSprite = ui::Scale9Sprite::create(frameName, ui::TextureResType::Plist);
+    bgSprite = widgets::Scale9Sprite::create(frameName, widgets::TextureResType::Plist);
     bgSprite->setAnchorPoint(Vec2(0, 0));
     bgSprite->setPosition(Vec2(0, 0));
     _layer->addChild(bgSprite, 0);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/Scheduler.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/Scale9Sprite.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/Scale9Sprite.h"
 #include "src/framework/nodes/NodeExtend.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ class MUIProgressBar;
 using MUIProgressBarPtr = std::shared_ptr<MUIProgressBar>;
 
 /// A progress bar. The bar keeps its full size; the value is the size of the clip layer that cuts it.
-class MUIProgressBar : public engine::ui::Layout, public NodeExtend {
+class MUIProgressBar : public engine::widgets::Layout, public NodeExtend {
   public:
     /// States a change listener receives as its second argument.
     static constexpr int STATE_DONE = 0;    ///< the target is reached
@@ -101,13 +101,13 @@ class MUIProgressBar : public engine::ui::Layout, public NodeExtend {
     /// The completion listener.
     OverListener m_overListener;
     /// The inner layer holding background and clip.
-    engine::ui::LayoutPtr _layer;
+    engine::widgets::LayoutPtr _layer;
     /// The background, or null.
-    engine::ui::Scale9SpritePtr bgSprite;
+    engine::widgets::Scale9SpritePtr bgSprite;
     /// The clip layer whose size shows the value; turned by 180 degrees for directions 1 and 3.
-    engine::ui::LayoutPtr m_pshade;
+    engine::widgets::LayoutPtr m_pshade;
     /// The bar, always of full size inside the clip.
-    engine::ui::Scale9SpritePtr barSprite;
+    engine::widgets::Scale9SpritePtr barSprite;
 
   protected:
     /// Builds the parts in construction order; subclasses add theirs after.

@@ -38,7 +38,7 @@ MUIRichProgressBarPtr MUIRichProgressBar::getSimple() {
 void MUIRichProgressBar::setGrowBackground(const std::string& frameName) {
     if (frameName.empty()) return;
     if (growbackground) growbackground->removeFromParent(true);
-    growbackground = ui::Scale9Sprite::create(frameName, ui::TextureResType::Plist);
+    growbackground = widgets::Scale9Sprite::create(frameName, widgets::TextureResType::Plist);
     growbackground->setAnchorPoint(Vec2(0, 0));
     growbackground->setPosition(Vec2(0, 0));
     addChild(growbackground, GLOW_Z);

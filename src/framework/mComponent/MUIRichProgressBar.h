@@ -33,7 +33,7 @@ class MUIRichProgressBar : public MUIProgressBar {
     void onExit() override;
 
     /// The glow under everything, or null.
-    engine::ui::Scale9SpritePtr growbackground;
+    engine::widgets::Scale9SpritePtr growbackground;
     /// The glow's least width (0 until setGrowScale9Rect).
     float growMinWidth = 0;
     /// The light strip over the bar, or null.

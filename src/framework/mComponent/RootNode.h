@@ -9,7 +9,7 @@
 #include <memory>
 
 /// A row. Made by MUIListTree::getRootNode; a touch ending on it toggles its panel.
-class RootNode : public engine::ui::Layout, public NodeExtend {
+class RootNode : public engine::widgets::Layout, public NodeExtend {
   public:
     using Listener = std::function<void(const MUIListTree::LeafNodePtr& panel)>;
 

@@ -2,8 +2,8 @@
 // centre, stays a second and fades away; at most two are on screen, the older pushed up.
 #pragma once
 
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Layout.h"
 #include "src/framework/nodes/NodeExtend.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ class ScrollScreenMsg;
 using ScrollScreenMsgPtr = std::shared_ptr<ScrollScreenMsg>;
 
 /// The holder of one message: a 1 x 1 layout at the screen centre carrying the message's panel.
-class ScrollScreenMsg : public engine::ui::Layout, public NodeExtend {
+class ScrollScreenMsg : public engine::widgets::Layout, public NodeExtend {
   public:
     /// Shows a marked-up text at the font size (32 by default).
     static void show(const std::string& message, float fontsize = 32);
@@ -31,7 +31,7 @@ class ScrollScreenMsg : public engine::ui::Layout, public NodeExtend {
     void onExit() override;
 
     /// The panel (removed by its animation after 1.6 s).
-    engine::ui::ImageViewPtr uilayout;
+    engine::widgets::ImageViewPtr uilayout;
     /// The panel's size: design width by panel height.
     engine::Size size;
 

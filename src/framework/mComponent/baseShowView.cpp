@@ -40,8 +40,8 @@ void baseShowView::show(bool isTouchClose) {
     basepanel->setTouchEnabled(true);
     if (isTouchClose) {
         std::weak_ptr<baseShowView> self = weak_from_this();
-        basepanel->addTouchEventListener([self](ui::Widget*, ui::TouchEventType type) {
-            if (type != ui::TouchEventType::Ended) return;
+        basepanel->addTouchEventListener([self](widgets::Widget*, widgets::TouchEventType type) {
+            if (type != widgets::TouchEventType::Ended) return;
             if (auto view = self.lock()) {
                 view->close();
                 view->onExit();
@@ -69,9 +69,9 @@ void baseShowView::onExit() {
     consolePrint("baseShowView onExit");
 }
 
-ui::WidgetPtr baseShowView::addPanel(const std::string& panelName) {
+widgets::WidgetPtr baseShowView::addPanel(const std::string& panelName) {
     if (!basepanel) return nullptr;
-    ui::WidgetPtr panel = GameServices::getInstance()->createPanel(panelName);
+    widgets::WidgetPtr panel = GameServices::getInstance()->createPanel(panelName);
     if (!panel) return nullptr;
     basepanel->addChild(panel);
     Size s = panel->getContentSize();
@@ -79,12 +79,12 @@ ui::WidgetPtr baseShowView::addPanel(const std::string& panelName) {
     return panel;
 }
 
-ui::WidgetPtr baseShowView::onTouchEnded(Node* root, const std::string& name, std::function<void()> fn) {
-    ui::WidgetPtr w = UILayerExtend::getChild(root, name);
+widgets::WidgetPtr baseShowView::onTouchEnded(Node* root, const std::string& name, std::function<void()> fn) {
+    widgets::WidgetPtr w = UILayerExtend::getChild(root, name);
     if (!w) return nullptr;
     std::weak_ptr<baseShowView> self = weak_from_this();
-    w->addTouchEventListener([self, fn = std::move(fn)](ui::Widget*, ui::TouchEventType type) {
-        if (type != ui::TouchEventType::Ended) return;
+    w->addTouchEventListener([self, fn = std::move(fn)](widgets::Widget*, widgets::TouchEventType type) {
+        if (type != widgets::TouchEventType::Ended) return;
         if (auto keep = self.lock()) fn();
     });
     return w;

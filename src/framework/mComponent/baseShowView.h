@@ -2,7 +2,7 @@
 // filled by the subclass with its panel, and shrunk away again on close.
 #pragma once
 
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Layout.h"
 
 #include <functional>
 #include <memory>
@@ -31,15 +31,16 @@ class baseShowView : public std::enable_shared_from_this<baseShowView> {
     virtual const char* className() const { return "baseShowView"; }
 
     /// The backdrop of the current showing (empty before the first one).
-    engine::ui::LayoutPtr basepanel;
+    engine::widgets::LayoutPtr basepanel;
 
   protected:
     /// Loads the named panel, adds it to the backdrop centred on the screen, and returns it (null for
     /// an unknown panel).
-    engine::ui::WidgetPtr addPanel(const std::string& panelName);
+    engine::widgets::WidgetPtr addPanel(const std::string& panelName);
     /// Looks the widget up by name below root (texts localised once) and calls fn when a touch ends
     /// on it, as long as this view lives. Returns the widget, or null when the panel lacks it.
-    engine::ui::WidgetPtr onTouchEnded(engine::Node* root, const std::string& name, std::function<void()> fn);
+    engine::widgets::WidgetPtr onTouchEnded(engine::Node* root, const std::string& name,
+                                            std::function<void()> fn);
     /// A weak handle of this view for callbacks.
     template <class T> std::weak_ptr<T> weakSelf() {
         return std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this()));

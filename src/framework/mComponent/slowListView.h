@@ -2,7 +2,7 @@
 // already has; optionally it asks for more records when pulled past its end and released.
 #pragma once
 
-#include "engine/ui/ListView.h"
+#include "engine/widgets/ListView.h"
 #include "src/framework/Value.h"
 #include "src/framework/mComponent/ListLoadingItem.h"
 
@@ -15,7 +15,7 @@ class slowListView;
 using slowListViewPtr = std::shared_ptr<slowListView>;
 
 /// The slowly filling list. Item positions count from 1.
-class slowListView : public engine::ui::ListView {
+class slowListView : public engine::widgets::ListView {
   public:
     /// Seconds between two new items (and the length of their fade).
     static constexpr float LOAD_TIME = 0.1f;

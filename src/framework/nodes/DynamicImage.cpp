@@ -7,7 +7,7 @@ std::shared_ptr<DynamicImage> DynamicImage::create(const std::optional<std::stri
     auto img = std::make_shared<DynamicImage>();
     if (p) {
         img->path = p;
-        img->loadTexture(*p, engine::ui::TextureResType::Local);
+        img->loadTexture(*p, engine::widgets::TextureResType::Local);
     }
     NodeExtend::setNodeEventEnabled(img.get(), true);
     return img;
@@ -21,7 +21,7 @@ void DynamicImage::loadpath(const std::optional<std::string>& newPath) {
     if (!newPath || newPath == path) return;
     release();
     path = newPath;
-    loadTexture(*newPath, engine::ui::TextureResType::Local);
+    loadTexture(*newPath, engine::widgets::TextureResType::Local);
 }
 
 void DynamicImage::onCleanup() {

@@ -2,9 +2,9 @@
 // their "##id" texts replaced from the text table. A weak table remembers which widgets are prepared.
 #include "src/framework/studio/UILayerExtend.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextField.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/TextField.h"
 #include "src/framework/GlobalEnum.h"
 #include "src/framework/debug/debug.h"
 #include "src/framework/display.h"
@@ -35,13 +35,14 @@ void markPrepared(const NodePtr& n) {
 }
 } // namespace
 
-ui::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root, const std::optional<std::string>& name) {
+widgets::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root,
+                                         const std::optional<std::string>& name) {
     if (!name) {
         ASSERT(std::string("<") + cls + "> error in function getChild, name is nil.", DEBUG_ERROR, true);
         return nullptr;
     }
     NodePtr node = root ? root->findDescendantByName(*name) : nullptr;
-    auto w = std::dynamic_pointer_cast<ui::Widget>(node);
+    auto w = std::dynamic_pointer_cast<widgets::Widget>(node);
     if (!w) {
         // A panel that lacks a widget the game uses is a broken asset: say so on the console in every
         // mode, once per widget and panel, as its part of the game silently does nothing.
@@ -56,21 +57,21 @@ ui::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root, const std::opti
     }
     if (isPrepared(w)) return w;
     switch (w->getKind()) {
-    case ui::WidgetKind::Text: {
-        auto t = std::static_pointer_cast<ui::Text>(w);
+    case widgets::WidgetKind::Text: {
+        auto t = std::static_pointer_cast<widgets::Text>(w);
         t->setFontName(DEFAULT_FONT);
         t->setString(display::trans(t->getString()));
         break;
     }
-    case ui::WidgetKind::Button: {
-        auto b = std::static_pointer_cast<ui::Button>(w);
+    case widgets::WidgetKind::Button: {
+        auto b = std::static_pointer_cast<widgets::Button>(w);
         b->setTitleFontName(DEFAULT_FONT);
         b->setTitleText(display::trans(b->getTitleText()));
         b->setPressedActionEnabled(true);
         break;
     }
-    case ui::WidgetKind::TextField: {
-        auto f = std::static_pointer_cast<ui::TextField>(w);
+    case widgets::WidgetKind::TextField: {
+        auto f = std::static_pointer_cast<widgets::TextField>(w);
         f->setFontName(DEFAULT_FONT);
         f->setPlaceHolder(display::trans(f->getPlaceHolder()));
         break;
@@ -82,10 +83,10 @@ ui::WidgetPtr UILayerExtend::lookUp(const char* cls, Node* root, const std::opti
     return w;
 }
 
-ui::WidgetPtr UILayerExtend::getChild(Node* root, const std::optional<std::string>& name) {
+widgets::WidgetPtr UILayerExtend::getChild(Node* root, const std::optional<std::string>& name) {
     return lookUp("UILayerExtend", root, name);
 }
 
-ui::WidgetPtr UIWidgetExtend::getChild(Node* root, const std::optional<std::string>& name) {
+widgets::WidgetPtr UIWidgetExtend::getChild(Node* root, const std::optional<std::string>& name) {
     return lookUp("UIWidgetExtend", root, name);
 }

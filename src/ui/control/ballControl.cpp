@@ -18,7 +18,7 @@ std::string ballControl::frameName(int type) {
 ballControlPtr ballControl::create(int type) {
     auto ball = std::make_shared<ballControl>();
     ball->balltype = type;
-    ball->loadTexture(frameName(type), ui::TextureResType::Plist);
+    ball->loadTexture(frameName(type), widgets::TextureResType::Plist);
     auto body = PhysicsBody::createCircle(ball->getContentSize().width / 2);
     body->setCategoryBitmask(CATEGORY);
     body->setContactTestBitmask(CONTACT_TEST);
@@ -44,7 +44,7 @@ void ballControl::upLevel() {
 
 void ballControl::updateBallType(int type) {
     balltype = type;
-    loadTexture(frameName(type), ui::TextureResType::Plist);
+    loadTexture(frameName(type), widgets::TextureResType::Plist);
 }
 
 void ballControl::stop() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/Types.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@ using ballControlPtr = std::shared_ptr<ballControl>;
 
 /// A ball of type 1 to 16. Its body is sized once, from the image it was made with; a later change
 /// of type changes the picture only.
-class ballControl : public engine::ui::ImageView {
+class ballControl : public engine::widgets::ImageView {
   public:
     /// Category, contact-test and collision masks of every ball body.
     static constexpr uint32_t CATEGORY = 0x01, CONTACT_TEST = 0x07, COLLISION = 0x03;

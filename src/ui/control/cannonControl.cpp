@@ -15,7 +15,7 @@ const Vec2 FIRE_POINT(40, 200);
 
 cannonControl::cannonControl(int index, bool lower) : index(index) {
     loadTexture("main_gun_" + std::to_string(index) + "_" + (lower ? "down.png" : "top.png"),
-                ui::TextureResType::Plist);
+                widgets::TextureResType::Plist);
 }
 
 cannonControlPtr cannonControl::create(int index, bool lower) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ using cannonControlPtr = std::shared_ptr<cannonControl>;
 
 /// The lower half (drawn below the balls, used for firing) or the upper half (drawn above them) of
 /// cannon 1 to 4. Both halves of a cannon swing in step because they start together.
-class cannonControl : public engine::ui::ImageView {
+class cannonControl : public engine::widgets::ImageView {
   public:
     /// Full swing in degrees: 15 to each side of upright, reached exactly in steps of 1.
     static constexpr int SWING_RANGE = 30;

@@ -1,7 +1,7 @@
 // The invisible finger: a body at the touch point that stops and holds the balls running into it.
 #pragma once
 
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,7 @@ class fingerControl;
 using fingerControlPtr = std::shared_ptr<fingerControl>;
 
 /// An image widget without a picture carrying the finger body; it lives for one touch.
-class fingerControl : public engine::ui::ImageView {
+class fingerControl : public engine::widgets::ImageView {
   public:
     /// Radius of the finger body.
     static constexpr float RADIUS = 50;

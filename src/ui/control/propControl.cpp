@@ -23,7 +23,7 @@ std::string iconFile(const std::string& sid) {
 
 propControlPtr propControl::create(const std::string& sid) {
     auto tile = std::make_shared<propControl>();
-    tile->loadTexture(TILE_IMAGE, ui::TextureResType::Plist);
+    tile->loadTexture(TILE_IMAGE, widgets::TextureResType::Plist);
     if (sid.empty()) return tile;
 
     tile->addProp(sid);

@@ -2,8 +2,8 @@
 // empty slot that takes a picked prop.
 #pragma once
 
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/app/data/play.h"
 #include "src/framework/nodes/DynamicImage.h"
 
@@ -16,7 +16,7 @@ class propControl;
 using propControlPtr = std::shared_ptr<propControl>;
 
 /// A tile (built with a prop id: icon, count badge) or a slot (built without: base image only).
-class propControl : public engine::ui::ImageView {
+class propControl : public engine::widgets::ImageView {
   public:
     /// A tile for the prop id, its count read from the profile; an empty id makes a slot.
     static propControlPtr create(const std::string& sid = "");
@@ -39,7 +39,7 @@ class propControl : public engine::ui::ImageView {
     /// Tiles only: the profile's record of this prop when the player has ever owned it.
     std::optional<PropRecord> data;
     /// Tiles only: the label showing count.
-    engine::ui::TextPtr text;
+    engine::widgets::TextPtr text;
 
   private:
     void showCount();

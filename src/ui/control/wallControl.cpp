@@ -7,7 +7,7 @@ using namespace engine;
 
 wallControlPtr wallControl::create() {
     auto wall = std::make_shared<wallControl>();
-    wall->loadTexture(FRAME, ui::TextureResType::Plist);
+    wall->loadTexture(FRAME, widgets::TextureResType::Plist);
     wall->setPhysicsBody(PhysicsBody::createEdgeBox(wall->getContentSize()));
     return wall;
 }

@@ -5,7 +5,7 @@ using namespace engine;
 
 whirlpoolControlPtr whirlpoolControl::create() {
     auto pool = std::make_shared<whirlpoolControl>();
-    pool->loadTexture(FRAME, ui::TextureResType::Plist);
+    pool->loadTexture(FRAME, widgets::TextureResType::Plist);
     pool->setScale(SCALE);
     pool->setPhysicsBody(createBody(pool->normalRadius()));
     return pool;

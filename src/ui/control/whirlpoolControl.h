@@ -4,7 +4,7 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@ class whirlpoolControl;
 using whirlpoolControlPtr = std::shared_ptr<whirlpoolControl>;
 
 /// The whirlpool image at scale 1.25 with a whirlpool body; `effect` is set while it is a black hole.
-class whirlpoolControl : public engine::ui::ImageView {
+class whirlpoolControl : public engine::widgets::ImageView {
   public:
     /// The sprite frame of every whirlpool.
     static constexpr const char* FRAME = "main_item_8.png";

@@ -2,8 +2,8 @@
 // view pops in; the row art and the titles are the ranking atlas's.
 #include "src/ui/view/RankingView.h"
 
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/app/data/play.h"
 #include "src/framework/display.h"
 #include "src/framework/functions.h"
@@ -28,8 +28,8 @@ bool rankingEnglish() {
     return Player->language() == "en";
 }
 
-ui::TextPtr rankText(const std::string& name, float size, Color4B colour, Vec2 pos, Vec2 anchor) {
-    auto t = ui::Text::create("", RANK_DIGITS_FONT, size);
+widgets::TextPtr rankText(const std::string& name, float size, Color4B colour, Vec2 pos, Vec2 anchor) {
+    auto t = widgets::Text::create("", RANK_DIGITS_FONT, size);
     t->setName(name);
     t->setTextColor(colour);
     t->setAnchorPoint(anchor);
@@ -38,7 +38,7 @@ ui::TextPtr rankText(const std::string& name, float size, Color4B colour, Vec2 p
 }
 
 /// One row: the place (a medal for the first three), the score, its date, the mark of the newest.
-class RankingRowItem : public ui::Layout, public slowListView::Item {
+class RankingRowItem : public widgets::Layout, public slowListView::Item {
   public:
     static NodePtr create(const Value& record) {
         auto item = std::make_shared<RankingRowItem>();
@@ -51,12 +51,13 @@ class RankingRowItem : public ui::Layout, public slowListView::Item {
         data = record;
         int place = record.value("place", 0);
         bool newest = record.value("newest", false);
-        plate_->loadTexture(newest ? "rank_row_new.png" : "rank_row.png", ui::TextureResType::Plist);
+        plate_->loadTexture(newest ? "rank_row_new.png" : "rank_row.png", widgets::TextureResType::Plist);
         plate_->setContentSize(Size(RANK_ROW_W, RANK_ROW_H));
         bool medal = place >= 1 && place <= 3;
         medal_->setVisible(medal);
         if (medal)
-            medal_->loadTexture("rank_medal_" + std::to_string(place) + ".png", ui::TextureResType::Plist);
+            medal_->loadTexture("rank_medal_" + std::to_string(place) + ".png",
+                                widgets::TextureResType::Plist);
         place_->setVisible(!medal);
         place_->setString(std::to_string(place));
         // A long score shrinks as every number of the game does, evenly, so its digits keep their shape.
@@ -66,19 +67,19 @@ class RankingRowItem : public ui::Layout, public slowListView::Item {
         mark_->setVisible(newest);
         if (newest)
             mark_->loadTexture(record.value("english", false) ? "rank_new_en.png" : "rank_new_jp.png",
-                               ui::TextureResType::Plist);
+                               widgets::TextureResType::Plist);
     }
 
   private:
     void build() {
         setContentSize(Size(RANK_ROW_W, RANK_ROW_H));
-        plate_ = ui::ImageView::create();
+        plate_ = widgets::ImageView::create();
         plate_->setName("img_row");
         plate_->setScale9Enabled(true);
         plate_->setCapInsets(RANK_ROW_INSETS);
         plate_->setPosition(Vec2(RANK_ROW_W / 2, RANK_ROW_H / 2));
         addChild(plate_);
-        medal_ = ui::ImageView::create();
+        medal_ = widgets::ImageView::create();
         medal_->setName("img_medal");
         medal_->setPosition(Vec2(40, RANK_ROW_H / 2));
         addChild(medal_, 1);
@@ -89,14 +90,14 @@ class RankingRowItem : public ui::Layout, public slowListView::Item {
         addChild(score_, 1);
         date_ = rankText("label_date", 18, RANK_DATE, Vec2(DATE_LEFT, RANK_ROW_H / 2), Vec2(0, 0.5f));
         addChild(date_, 1);
-        mark_ = ui::ImageView::create();
+        mark_ = widgets::ImageView::create();
         mark_->setName("img_new");
         mark_->setPosition(Vec2(458, RANK_ROW_H / 2));
         addChild(mark_, 2);
     }
 
-    ui::ImageViewPtr plate_, medal_, mark_;
-    ui::TextPtr place_, score_, date_;
+    widgets::ImageViewPtr plate_, medal_, mark_;
+    widgets::TextPtr place_, score_, date_;
 };
 } // namespace
 
@@ -111,7 +112,7 @@ std::string RankingView::emptyText(const std::string& language) {
 void RankingView::init() {
     auto& frames = display::getFrameCache();
     if (!frames.getSpriteFrameByName("rank_row.png")) frames.addSpriteFramesWithFile(ATLAS);
-    ui::WidgetPtr panel = addPanel("Ranking_Panel");
+    widgets::WidgetPtr panel = addPanel("Ranking_Panel");
     if (!panel) return;
     Node* root = panel.get();
     std::weak_ptr<RankingView> self = weakSelf<RankingView>();
@@ -119,20 +120,21 @@ void RankingView::init() {
         if (auto view = self.lock()) view->close();
     });
     bool english = rankingEnglish();
-    if (auto title = UILayerExtend::getChildAs<ui::ImageView>(root, "img_title"))
-        title->loadTexture(english ? "rank_title_en.png" : "rank_title_jp.png", ui::TextureResType::Plist);
-    if (auto empty = UILayerExtend::getChildAs<ui::Text>(root, "label_empty")) {
+    if (auto title = UILayerExtend::getChildAs<widgets::ImageView>(root, "img_title"))
+        title->loadTexture(english ? "rank_title_en.png" : "rank_title_jp.png",
+                           widgets::TextureResType::Plist);
+    if (auto empty = UILayerExtend::getChildAs<widgets::Text>(root, "label_empty")) {
         empty->setString(emptyText(english ? "en" : "jp"));
         empty->setVisible(rows.empty());
     }
     if (auto trophy = UILayerExtend::getChild(root, "img_empty")) trophy->setVisible(rows.empty());
     list = nullptr;
-    ui::WidgetPtr area = UILayerExtend::getChild(root, "panel_list");
+    widgets::WidgetPtr area = UILayerExtend::getChild(root, "panel_list");
     if (!area || rows.empty()) return;
 
     list = slowListView::create(&RankingRowItem::create);
     list->setName("list_ranking");
-    list->setDirection(ui::ScrollView::Direction::Vertical);
+    list->setDirection(widgets::ScrollView::Direction::Vertical);
     list->setContentSize(area->getContentSize());
     list->setItemsMargin(RANK_ROW_GAP);
     list->setBounceEnabled(true);

@@ -1,7 +1,7 @@
 // The buy-energy pop-up.
 #include "src/ui/view/buyPowerView.h"
 
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 #include "src/app/data/play.h"
 #include "src/command/gameTexts.h"
 #include "src/framework/display.h"
@@ -12,12 +12,12 @@ using namespace engine;
 
 void buyPowerView::init() {
     sold_ = false;
-    ui::WidgetPtr panel = addPanel("buyPower_Panel");
+    widgets::WidgetPtr panel = addPanel("buyPower_Panel");
     if (!panel) return;
     Node* root = panel.get();
-    if (auto title = UILayerExtend::getChildAs<ui::ImageView>(root, "img_title")) {
+    if (auto title = UILayerExtend::getChildAs<widgets::ImageView>(root, "img_title")) {
         std::string lang = Player->language();
-        title->loadTexture("res/images/language/" + lang + "/la_font_05.png", ui::TextureResType::Local);
+        title->loadTexture("res/images/language/" + lang + "/la_font_05.png", widgets::TextureResType::Local);
     }
     std::weak_ptr<buyPowerView> self = weakSelf<buyPowerView>();
     onTouchEnded(root, "btn_close", [self] {

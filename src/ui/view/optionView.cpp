@@ -2,7 +2,7 @@
 // as it now is; a language press also saves it and tells the opener.
 #include "src/ui/view/optionView.h"
 
-#include "engine/ui/Button.h"
+#include "engine/widgets/Button.h"
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/framework/studio/UILayerExtend.h"
@@ -41,15 +41,15 @@ constexpr PairFrames LANGUAGE_JP{"main_btn_24.png", "main_btn_25.png"};
 constexpr PairFrames LANGUAGE_OTHER{"main_btn_30.png", "main_btn_31.png"};
 
 void showFrames(Node* root, const char* first, const char* second, PairFrames frames) {
-    if (auto b = UILayerExtend::getChildAs<ui::Button>(root, first))
-        b->loadTextureNormal(frames.first, ui::TextureResType::Plist);
-    if (auto b = UILayerExtend::getChildAs<ui::Button>(root, second))
-        b->loadTextureNormal(frames.second, ui::TextureResType::Plist);
+    if (auto b = UILayerExtend::getChildAs<widgets::Button>(root, first))
+        b->loadTextureNormal(frames.first, widgets::TextureResType::Plist);
+    if (auto b = UILayerExtend::getChildAs<widgets::Button>(root, second))
+        b->loadTextureNormal(frames.second, widgets::TextureResType::Plist);
 }
 } // namespace
 
 void optionView::init() {
-    ui::WidgetPtr panel = addPanel("Option_Panel");
+    widgets::WidgetPtr panel = addPanel("Option_Panel");
     if (!panel) return;
     Node* root = panel.get();
     std::weak_ptr<optionView> self = weakSelf<optionView>();

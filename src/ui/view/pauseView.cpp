@@ -17,7 +17,7 @@ constexpr const char* OFF_WHEN_OFF = "main_btn_14.png";
 } // namespace
 
 void pauseView::init() {
-    ui::WidgetPtr panel = addPanel("Pause_Panel");
+    widgets::WidgetPtr panel = addPanel("Pause_Panel");
     if (!panel) return;
     Node* root = panel.get();
     std::weak_ptr<pauseView> self = weakSelf<pauseView>();
@@ -63,8 +63,8 @@ void pauseView::refreshEffect() {
 
 void pauseView::showPair(const std::string& onName, const std::string& offName, bool isOn) {
     if (!basepanel) return;
-    if (auto on = UILayerExtend::getChildAs<ui::Button>(basepanel.get(), onName))
-        on->loadTextureNormal(isOn ? ON_WHEN_ON : ON_WHEN_OFF, ui::TextureResType::Plist);
-    if (auto off = UILayerExtend::getChildAs<ui::Button>(basepanel.get(), offName))
-        off->loadTextureNormal(isOn ? OFF_WHEN_ON : OFF_WHEN_OFF, ui::TextureResType::Plist);
+    if (auto on = UILayerExtend::getChildAs<widgets::Button>(basepanel.get(), onName))
+        on->loadTextureNormal(isOn ? ON_WHEN_ON : ON_WHEN_OFF, widgets::TextureResType::Plist);
+    if (auto off = UILayerExtend::getChildAs<widgets::Button>(basepanel.get(), offName))
+        off->loadTextureNormal(isOn ? OFF_WHEN_ON : OFF_WHEN_OFF, widgets::TextureResType::Plist);
 }

@@ -20,7 +20,7 @@ constexpr const char* RESULT_MUSIC = "res/sound/result.mp3";
 /// Shows the number in the label, shrunk to fit its plate or row, beside the row's caption or icon.
 void showNumber(Node* root, const std::string& name, double value, const std::string& frame,
                 const std::string& neighbour = "") {
-    auto label = UILayerExtend::getChildAs<ui::Text>(root, name);
+    auto label = UILayerExtend::getChildAs<widgets::Text>(root, name);
     if (!label) return;
     label->setString(numberToText(value));
     TextFit::fitInNamedFrame(*label, *root, frame, neighbour);
@@ -45,7 +45,7 @@ std::string resultView::shareText(double score, const std::string& language) {
 
 void resultView::init() {
     native::SoundManager::getInstance()->playMusic(RESULT_MUSIC, false);
-    ui::WidgetPtr panel = addPanel("Result_Panel");
+    widgets::WidgetPtr panel = addPanel("Result_Panel");
     if (panel) {
         Node* root = panel.get();
         std::weak_ptr<resultView> self = weakSelf<resultView>();

@@ -8,7 +8,7 @@
 using namespace engine;
 
 void treatyView::init() {
-    ui::WidgetPtr panel = addPanel("treatyPanel");
+    widgets::WidgetPtr panel = addPanel("treatyPanel");
     if (!panel) return;
     Node* root = panel.get();
     std::weak_ptr<treatyView> self = weakSelf<treatyView>();

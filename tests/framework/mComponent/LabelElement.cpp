@@ -4,8 +4,8 @@
 
 #include "common/FrameworkFixture.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelArea.h"
 
@@ -26,9 +26,9 @@ struct Item {
 std::vector<Item> items(const LabelElement::Line& line) {
     std::vector<Item> out;
     for (auto& c : line.getChildren()) {
-        if (auto t = std::dynamic_pointer_cast<ui::Text>(c))
+        if (auto t = std::dynamic_pointer_cast<widgets::Text>(c))
             out.push_back({t->getString(), t->getPosition(), t->getContentSize()});
-        else if (std::dynamic_pointer_cast<ui::ImageView>(c))
+        else if (std::dynamic_pointer_cast<widgets::ImageView>(c))
             out.push_back({"", c->getPosition(), c->getContentSize()});
     }
     return out;
@@ -251,9 +251,9 @@ TEST_F(LabelTest, StylesColoursAndMissingClasses) {
     l->updataViewRightNow();
     auto its = l->lines()[0]->getChildren();
     ASSERT_EQ(its.size(), 3u);
-    auto a = std::dynamic_pointer_cast<ui::Text>(its[0]);
-    auto b = std::dynamic_pointer_cast<ui::Text>(its[1]);
-    auto c = std::dynamic_pointer_cast<ui::Text>(its[2]);
+    auto a = std::dynamic_pointer_cast<widgets::Text>(its[0]);
+    auto b = std::dynamic_pointer_cast<widgets::Text>(its[1]);
+    auto c = std::dynamic_pointer_cast<widgets::Text>(its[2]);
     // A class wins over the run's own attributes.
     EXPECT_FLOAT_EQ(a->getFontSize(), 40);
     EXPECT_EQ(a->getTextColor(), Color4B(0, 200, 0, 255));

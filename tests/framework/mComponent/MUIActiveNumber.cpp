@@ -1,7 +1,7 @@
 // The rolling number: the exact sequence of shown values, both ways, new targets mid-count, and rates.
 #include "src/framework/mComponent/MUIActiveNumber.h"
 #include "common/FrameworkFixture.h"
-#include "engine/ui/Label.h"
+#include "engine/widgets/Label.h"
 #include "src/framework/display.h"
 
 using namespace engine;
@@ -37,7 +37,7 @@ class ActiveNumberTest : public FrameworkTest {
         return shown;
     }
     ScenePtr scene;
-    ui::TextPtr text;
+    widgets::TextPtr text;
     std::shared_ptr<MUIActiveNumber> number;
 };
 
@@ -97,7 +97,7 @@ TEST_F(ActiveNumberTest, LeavingTheSceneStopsTheCountAndLabelsWorkToo) {
     app.step(40);
     EXPECT_EQ(text->getString(), "13") << "stopped where it was";
 
-    auto label = ui::Label::createWithSystemFont("", DEFAULT_FONT, 24);
+    auto label = widgets::Label::createWithSystemFont("", DEFAULT_FONT, 24);
     scene->addChild(label);
     auto counted = MUIActiveNumber::extend(label, false, 1);
     counted->setNmb(5);

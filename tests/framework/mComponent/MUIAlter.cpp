@@ -3,7 +3,7 @@
 #include "src/framework/mComponent/MUIAlter.h"
 
 #include "common/FrameworkFixture.h"
-#include "engine/ui/ScrollView.h"
+#include "engine/widgets/ScrollView.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/LabelArea.h"
 
@@ -160,7 +160,7 @@ TEST_F(AlterTest, NothingBeneathAnAlertReacts) {
     display::getFrameCache().addSpriteFramesWithFile("res/images/tips.plist");
     auto under = display::newButton("tips_button_1.png");
     under->setPosition(100, 60);
-    under->addClickEventListener([&](ui::Widget*) { ++clicks; });
+    under->addClickEventListener([&](widgets::Widget*) { ++clicks; });
     scene->addChild(under);
     app.tap(100, 60);
     ASSERT_EQ(clicks, 1);
@@ -215,7 +215,7 @@ TEST_F(AlterTest, OpeningAnimationAndTextMessage) {
 
 TEST_F(AlterTest, NodeMessagesCentredOrScrolling) {
     for (int infoflag : {1, 2}) {
-        auto node = ui::Layout::create();
+        auto node = widgets::Layout::create();
         node->setContentSize(Size(700, 900));
         AlterInfo info;
         info.info = NodePtr(node);
@@ -225,9 +225,9 @@ TEST_F(AlterTest, NodeMessagesCentredOrScrolling) {
             EXPECT_FLOAT_EQ(node->getPositionX(), (500 - 700) / 2.0f);
             EXPECT_FLOAT_EQ(node->getPositionY(), (400 - 900) / 2.0f);
         } else {
-            auto sv = std::dynamic_pointer_cast<ui::ScrollView>(a->message);
+            auto sv = std::dynamic_pointer_cast<widgets::ScrollView>(a->message);
             ASSERT_TRUE(sv);
-            EXPECT_EQ(sv->getDirection(), ui::ScrollView::Direction::Both);
+            EXPECT_EQ(sv->getDirection(), widgets::ScrollView::Direction::Both);
             EXPECT_FLOAT_EQ(sv->getInnerContainerSize().width, 700);
             EXPECT_FLOAT_EQ(sv->getInnerContainerSize().height, 900);
             EXPECT_FLOAT_EQ(node->getPositionX(), 0);

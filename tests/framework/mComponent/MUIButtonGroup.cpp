@@ -20,13 +20,13 @@ class ButtonGroupTest : public FrameworkTest {
             buttons.push_back(b);
         }
         group = MUIButtonGroup::create({buttons[0], buttons[1], buttons[2]});
-        group->addGroupListener([this](const ui::WidgetPtr& b) { selected.push_back(b.get()); });
+        group->addGroupListener([this](const widgets::WidgetPtr& b) { selected.push_back(b.get()); });
         app.step();
     }
     ScenePtr scene;
-    std::vector<ui::ButtonPtr> buttons;
+    std::vector<widgets::ButtonPtr> buttons;
     MUIButtonGroupPtr group;
-    std::vector<ui::Widget*> selected;
+    std::vector<widgets::Widget*> selected;
 };
 
 TEST_F(ButtonGroupTest, TouchingAnotherButtonMovesTheSelection) {
@@ -59,7 +59,7 @@ TEST_F(ButtonGroupTest, TouchingAnotherButtonMovesTheSelection) {
 
 TEST_F(ButtonGroupTest, AButtonThatGoesLeavesTheGroup) {
     group->setCurrentButtonByIndex(2);
-    std::weak_ptr<ui::Button> second = buttons[1];
+    std::weak_ptr<widgets::Button> second = buttons[1];
     buttons[1]->removeFromParent();
     buttons[1].reset();
     EXPECT_TRUE(second.expired()) << "the group keeps no button alive";

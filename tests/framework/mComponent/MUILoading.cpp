@@ -52,7 +52,7 @@ TEST_F(LoadingTest, OneLayerAtATopOrderThatBlocksTouches) {
     display::getFrameCache().addSpriteFramesWithFile("res/images/tips.plist");
     auto under = display::newButton("tips_button_1.png");
     under->setPosition(320, 480);
-    under->addClickEventListener([&](ui::Widget*) { ++clicks; });
+    under->addClickEventListener([&](widgets::Widget*) { ++clicks; });
     scene->addChild(under);
 
     display::showLoading();

@@ -51,7 +51,7 @@ TEST_F(MessageTest, ShortAndLongTexts) {
     EXPECT_FLOAT_EQ(label->getPositionX(), 320);
     EXPECT_FLOAT_EQ(label->getPositionY(), many->size.height / 2);
 
-    auto node = ui::Layout::create();
+    auto node = widgets::Layout::create();
     node->setContentSize(Size(100, 120));
     auto n = ScrollScreenMsg::build(NodePtr(node));
     EXPECT_FLOAT_EQ(n->size.height, 150);

@@ -25,14 +25,14 @@ class BaseShowViewTest : public FrameworkTest {
         under = display::newLayout();
         under->setContentSize(Size(640, 960));
         under->setTouchEnabled(true);
-        under->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
-            if (t == ui::TouchEventType::Ended) ++underTaps;
+        under->addTouchEventListener([this](widgets::Widget*, widgets::TouchEventType t) {
+            if (t == widgets::TouchEventType::Ended) ++underTaps;
         });
         scene->addChild(under);
         app.step();
     }
     ScenePtr scene;
-    ui::LayoutPtr under;
+    widgets::LayoutPtr under;
     int underTaps = 0;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 int made = 0;
 
-class Row : public ui::Layout, public slowListView::Item {
+class Row : public widgets::Layout, public slowListView::Item {
   public:
     static std::shared_ptr<Row> create(const Value& record) {
         ++made;
@@ -27,7 +27,7 @@ class Row : public ui::Layout, public slowListView::Item {
         ++fills;
         label->setString(record.is_object() ? record.value("name", "") : record.dump());
     }
-    ui::TextPtr label;
+    widgets::TextPtr label;
     int fills = 0;
 };
 

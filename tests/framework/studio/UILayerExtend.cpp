@@ -1,9 +1,9 @@
 // getChild: texts of a panel in the default font and the chosen language, prepared only once.
 #include "src/framework/studio/UILayerExtend.h"
 #include "common/FrameworkFixture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/PanelReader.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/PanelReader.h"
+#include "engine/widgets/Text.h"
 
 using testing_support::FrameworkTest;
 using namespace engine;
@@ -20,26 +20,26 @@ const char* PANEL = R"({
 } // namespace
 
 TEST_F(FrameworkTest, GetChildTranslatesOnceAndSetsTheDefaultFont) {
-    auto panel = ui::PanelReader::loadFromString(PANEL, "fixture");
+    auto panel = widgets::PanelReader::loadFromString(PANEL, "fixture");
     ASSERT_NE(panel, nullptr);
-    auto ok = UILayerExtend::getChildAs<ui::Text>(panel.get(), "label_ok");
+    auto ok = UILayerExtend::getChildAs<widgets::Text>(panel.get(), "label_ok");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->getString(), "知道了");
     EXPECT_EQ(ok->getFontName(), DEFAULT_FONT);
-    auto plain = UILayerExtend::getChildAs<ui::Text>(panel.get(), "label_plain");
+    auto plain = UILayerExtend::getChildAs<widgets::Text>(panel.get(), "label_plain");
     EXPECT_EQ(plain->getString(), "Score");
     EXPECT_EQ(plain->getFontName(), DEFAULT_FONT);
     // A text that happens to look like an id after translation is not translated again.
     ok->setString("##102");
     EXPECT_EQ(UILayerExtend::getChild(panel.get(), "label_ok"), ok);
     EXPECT_EQ(ok->getString(), "##102");
-    auto bare = UILayerExtend::getChildAs<ui::Button>(panel.get(), "btn_bare");
+    auto bare = UILayerExtend::getChildAs<widgets::Button>(panel.get(), "btn_bare");
     ASSERT_NE(bare, nullptr);
     EXPECT_TRUE(bare->isPressedActionEnabled());
 }
 
 TEST_F(FrameworkTest, GetChildOfAMissingNameRaisesOnlyInDebugMode) {
-    auto panel = ui::PanelReader::loadFromString(PANEL, "fixture");
+    auto panel = widgets::PanelReader::loadFromString(PANEL, "fixture");
     EXPECT_EQ(UILayerExtend::getChild(panel.get(), "nope"), nullptr);
     EXPECT_EQ(UILayerExtend::getChild(panel.get(), std::nullopt), nullptr);
     DEBUG_TAG = true;

@@ -2,7 +2,7 @@
 // splitting, cached animations, picture messages.
 #include "common/SystemFixture.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 #include "src/framework/display.h"
 #include "src/framework/mComponent/MUIButtonGroup.h"
 #include "src/framework/mComponent/MUIListTree.h"

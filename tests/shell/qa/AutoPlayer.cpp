@@ -6,9 +6,9 @@
 
 #include "common/Headless.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "native/NativeTestUtil.h"
 #include "native/desktop/SqlitePreferenceStore.h"
 #include "shell/App.h"
@@ -127,12 +127,12 @@ struct FakePropScene {
         panel->setName("Prop_Panel");
         panel->setContentSize(engine::Size(640, 960));
         scene->addChild(panel);
-        auto coins = engine::ui::Text::create("5000");
+        auto coins = engine::widgets::Text::create("5000");
         coins->setName("label_coin");
         panel->addChild(coins);
         for (size_t i = 0; i < energyFrames.size(); ++i) {
-            auto unit = engine::ui::ImageView::create();
-            unit->loadTexture(energyFrames[i], engine::ui::TextureResType::Plist);
+            auto unit = engine::widgets::ImageView::create();
+            unit->loadTexture(energyFrames[i], engine::widgets::TextureResType::Plist);
             unit->setPosition(100 + 60 * float(i), 800);
             panel->addChild(unit);
         }
@@ -140,12 +140,12 @@ struct FakePropScene {
         addButton(*panel, "btn_play", {320, 100}, starts);
     }
     static void addButton(engine::Node& panel, const std::string& name, engine::Vec2 at, int& taps) {
-        auto b = engine::ui::Button::create();
+        auto b = engine::widgets::Button::create();
         b->setName(name);
         b->setContentSize(engine::Size(80, 80));
         b->setPosition(at);
         b->setTouchEnabled(true);
-        b->addClickEventListener([&taps](engine::ui::Widget*) { ++taps; });
+        b->addClickEventListener([&taps](engine::widgets::Widget*) { ++taps; });
         panel.addChild(b);
     }
 };

@@ -3,7 +3,7 @@
 #include "src/ui/scene/SceneNames.h"
 
 #include "engine/base/Platform.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 #include "native/SoundManager.h"
 #include "src/app/data/play.h"
 #include "src/command/command.h"
@@ -61,17 +61,17 @@ void BeginScene::onExit() {
 
 void BeginScene::refreshLanguage() {
     if (!jsonLayout) return;
-    auto logo = UILayerExtend::getChildAs<ui::ImageView>(jsonLayout.get(), "Image_1");
+    auto logo = UILayerExtend::getChildAs<widgets::ImageView>(jsonLayout.get(), "Image_1");
     if (!logo) return;
     bool en = Player->language() == "en";
-    logo->loadTexture(en ? LOGO_EN : LOGO_OTHER, ui::TextureResType::Plist);
+    logo->loadTexture(en ? LOGO_EN : LOGO_OTHER, widgets::TextureResType::Plist);
 }
 
 void BeginScene::onTouchEnded(const std::string& name, std::function<void()> fn) {
     if (!jsonLayout) return;
-    ui::WidgetPtr w = UILayerExtend::getChild(jsonLayout.get(), name);
+    widgets::WidgetPtr w = UILayerExtend::getChild(jsonLayout.get(), name);
     if (!w) return;
-    w->addTouchEventListener([fn = std::move(fn)](ui::Widget*, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn();
+    w->addTouchEventListener([fn = std::move(fn)](widgets::Widget*, widgets::TouchEventType type) {
+        if (type == widgets::TouchEventType::Ended) fn();
     });
 }

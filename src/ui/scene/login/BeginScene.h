@@ -1,7 +1,7 @@
 // The title screen: start, options, ranking, the maker's store page, and the terms on the first run.
 #pragma once
 
-#include "engine/ui/Widget.h"
+#include "engine/widgets/Widget.h"
 #include "src/framework/nodes/SceneExtend.h"
 #include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/optionView.h"
@@ -32,7 +32,7 @@ class BeginScene : public PhysicsSceneExtend {
     void refreshLanguage();
 
     /// The title panel.
-    engine::ui::WidgetPtr jsonLayout;
+    engine::widgets::WidgetPtr jsonLayout;
     /// The options view of the last settings press.
     std::shared_ptr<optionView> option;
     /// The terms view, when it was shown.

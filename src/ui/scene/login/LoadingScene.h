@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/render/Texture.h"
-#include "engine/ui/Layout.h"
+#include "engine/widgets/Layout.h"
 #include "src/command/command.h"
 #include "src/framework/mComponent/MUIProgressBar.h"
 #include "src/framework/nodes/SceneExtend.h"
@@ -41,7 +41,7 @@ class LoadingScene : public SceneExtend {
     void loadSounds();
 
     /// The white full-screen layout carrying the logo.
-    engine::ui::LayoutPtr background;
+    engine::widgets::LayoutPtr background;
     /// The hidden bar that paces the steps.
     MUIProgressBarPtr loadingbar;
 

@@ -32,10 +32,10 @@ constexpr float WHEEL_ICON_SCALE = 0.8f;
 constexpr int PAY_AMOUNT = 88;
 
 /// Calls fn when a touch begins on the widget.
-void onTouchBegan(const ui::WidgetPtr& widget, std::function<void()> fn) {
+void onTouchBegan(const widgets::WidgetPtr& widget, std::function<void()> fn) {
     if (!widget) return;
-    widget->addTouchEventListener([fn = std::move(fn)](ui::Widget*, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Began) fn();
+    widget->addTouchEventListener([fn = std::move(fn)](widgets::Widget*, widgets::TouchEventType type) {
+        if (type == widgets::TouchEventType::Began) fn();
     });
 }
 } // namespace
@@ -63,7 +63,7 @@ void LuckScene::build() {
     }
     addChild(jsonLayout);
     Node* root = jsonLayout.get();
-    img_luck = UILayerExtend::getChildAs<ui::ImageView>(root, "img_luck");
+    img_luck = UILayerExtend::getChildAs<widgets::ImageView>(root, "img_luck");
     if (img_luck) {
         img_luck->setTouchEnabled(false);
         Size size = img_luck->getContentSize();
@@ -80,10 +80,10 @@ void LuckScene::build() {
         wheel = std::make_unique<LuckWheel>(img_luck);
         wheel->onLanded = [this] { showPrize(); };
     }
-    label_coin_ = UILayerExtend::getChildAs<ui::Text>(root, "label_coin");
+    label_coin_ = UILayerExtend::getChildAs<widgets::Text>(root, "label_coin");
     showCoins();
 
-    btn_start_ = UILayerExtend::getChildAs<ui::Button>(root, "btn_start");
+    btn_start_ = UILayerExtend::getChildAs<widgets::Button>(root, "btn_start");
     onTouchBegan(btn_start_, [this] { startSpin(); });
     onTouchBegan(UILayerExtend::getChild(root, "btn_back"), [this] {
         // The spin ends with the scene: the switch comes after this frame's steps, which must not
@@ -111,7 +111,7 @@ void LuckScene::startSpin() {
     showCoins();
     if (btn_start_) {
         btn_start_->setTouchEnabled(false);
-        btn_start_->loadTextureNormal(START_SPINNING, ui::TextureResType::Plist);
+        btn_start_->loadTextureNormal(START_SPINNING, widgets::TextureResType::Plist);
     }
     steps = 0;
     spin_action = NodeExtend::schedule(
@@ -135,7 +135,7 @@ void LuckScene::stopSpin() {
     spin_action = nullptr;
     img_luck->setTouchEnabled(false);
     if (btn_start_) {
-        btn_start_->loadTextureNormal(START_IDLE, ui::TextureResType::Plist);
+        btn_start_->loadTextureNormal(START_IDLE, widgets::TextureResType::Plist);
         btn_start_->setTouchEnabled(true);
     }
     lastPrize_ = prizeAt(img_luck->getRotation());

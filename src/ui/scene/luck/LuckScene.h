@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Action.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/api/NoticeCenter.h"
 #include "src/framework/nodes/DynamicImage.h"
 #include "src/framework/nodes/SceneExtend.h"
@@ -53,9 +53,9 @@ class LuckScene : public PhysicsSceneExtend, public IEventListener {
     void onExit() override;
 
     /// The panel "luckPanel".
-    engine::ui::WidgetPtr jsonLayout;
+    engine::widgets::WidgetPtr jsonLayout;
     /// The wheel; its rotation is the segment rotation the draw reads.
-    engine::ui::ImageViewPtr img_luck;
+    engine::widgets::ImageViewPtr img_luck;
     /// The icons of props 1 to 12 on the wheel.
     std::vector<std::shared_ptr<DynamicImage>> icons;
     /// The repeating step while a spin runs, else null.
@@ -72,7 +72,7 @@ class LuckScene : public PhysicsSceneExtend, public IEventListener {
     /// The prize of the last stop shows itself once the wheel has landed.
     void showPrize();
 
-    engine::ui::ButtonPtr btn_start_;
-    engine::ui::TextPtr label_coin_;
+    engine::widgets::ButtonPtr btn_start_;
+    engine::widgets::TextPtr label_coin_;
     int lastPrize_ = 0;
 };

@@ -14,7 +14,7 @@ namespace {
 constexpr double CATCH_UP = 4;
 } // namespace
 
-LuckWheel::LuckWheel(const ui::ImageViewPtr& wheel) {
+LuckWheel::LuckWheel(const widgets::ImageViewPtr& wheel) {
     turner = display::newNode();
     if (!wheel) return;
     Node* parent = wheel->getParent();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ class LuckWheel {
     static constexpr double COAST = 360;
 
     /// Moves the wheel onto a new turning node at its place in its parent.
-    explicit LuckWheel(const engine::ui::ImageViewPtr& wheel);
+    explicit LuckWheel(const engine::widgets::ImageViewPtr& wheel);
     /// Stops the per-frame motion of the turning node.
     ~LuckWheel();
     LuckWheel(const LuckWheel&) = delete;

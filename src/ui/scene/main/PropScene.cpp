@@ -31,10 +31,10 @@ constexpr float POWER_SCALE = 0.8f;
 constexpr int CONTROL_Z = 2;
 
 /// Calls fn when a touch ends on the widget.
-void onTouchEnded(const ui::WidgetPtr& widget, std::function<void()> fn) {
+void onTouchEnded(const widgets::WidgetPtr& widget, std::function<void()> fn) {
     if (!widget) return;
-    widget->addTouchEventListener([fn = std::move(fn)](ui::Widget*, ui::TouchEventType type) {
-        if (type == ui::TouchEventType::Ended) fn();
+    widget->addTouchEventListener([fn = std::move(fn)](widgets::Widget*, widgets::TouchEventType type) {
+        if (type == widgets::TouchEventType::Ended) fn();
     });
 }
 } // namespace
@@ -64,7 +64,7 @@ void PropScene::build() {
     Node* root = jsonLayout.get();
     const float H = UI_VSIZE.h;
 
-    if (auto score = UILayerExtend::getChildAs<ui::Text>(root, "label_score")) {
+    if (auto score = UILayerExtend::getChildAs<widgets::Text>(root, "label_score")) {
         score->setString(numberToText(Player->getheightScore()));
         TextFit::fitInNamedFrame(*score, *root, "img_bestplate", "img_bestcap");
     }
@@ -98,10 +98,10 @@ void PropScene::build() {
     }
     updatePower();
 
-    label_powertime = UILayerExtend::getChildAs<ui::Text>(root, "label_powertime");
+    label_powertime = UILayerExtend::getChildAs<widgets::Text>(root, "label_powertime");
     shownRemaining_ = 0;
     if (label_powertime) label_powertime->setString(NO_COUNTDOWN);
-    label_coin_ = UILayerExtend::getChildAs<ui::Text>(root, "label_coin");
+    label_coin_ = UILayerExtend::getChildAs<widgets::Text>(root, "label_coin");
     showCoins();
 
     onTouchEnded(UILayerExtend::getChild(root, "btn_play"), [this] { play(); });
@@ -119,7 +119,7 @@ void PropScene::updatePower() {
     double power = Player->power();
     for (size_t k = 0; k < powerControls.size(); ++k)
         powerControls[k]->loadTexture(double(k + 1) <= power ? POWER_FULL : POWER_EMPTY,
-                                      ui::TextureResType::Plist);
+                                      widgets::TextureResType::Plist);
 }
 
 void PropScene::updateLastTime() {

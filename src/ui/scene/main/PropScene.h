@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/Action.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "src/framework/api/NoticeCenter.h"
 #include "src/framework/nodes/SceneExtend.h"
 #include "src/ui/control/propControl.h"
@@ -50,15 +50,15 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     double nextUnitIn(double now) const;
 
     /// The panel "Prop_Panel".
-    engine::ui::WidgetPtr jsonLayout;
+    engine::widgets::WidgetPtr jsonLayout;
     /// The twelve tiles, props 1 to 12.
     std::vector<propControlPtr> shopControls;
     /// The two slots of the picked props.
     std::vector<propControlPtr> propControls;
     /// One image per unit of energy.
-    std::vector<engine::ui::ImageViewPtr> powerControls;
+    std::vector<engine::widgets::ImageViewPtr> powerControls;
     /// The countdown label.
-    engine::ui::TextPtr label_powertime;
+    engine::widgets::TextPtr label_powertime;
     /// The repeating countdown while one runs, else null.
     engine::Action* power_action = nullptr;
     /// The buy-energy view, kept for the scene's whole life and shown as often as asked.
@@ -73,7 +73,7 @@ class PropScene : public PhysicsSceneExtend, public IEventListener {
     /// The energy was bought: full images, no countdown, new coins.
     void onBought();
 
-    engine::ui::TextPtr label_coin_;
+    engine::widgets::TextPtr label_coin_;
     /// The time to the next unit the countdown shows now; 0 while none runs.
     double shownRemaining_ = 0;
     /// Set once the game is being started, so a second press in the same frame spends nothing.

@@ -87,24 +87,24 @@ void mainScene::build() {
         ASSERT("mainScene: the game is not initialised yet", DEBUG_ERROR);
         return;
     }
-    jsonLayout = std::dynamic_pointer_cast<ui::Layout>(Command->createNodeByjsonName(PANEL));
+    jsonLayout = std::dynamic_pointer_cast<widgets::Layout>(Command->createNodeByjsonName(PANEL));
     if (!jsonLayout) {
         ASSERT(std::string("mainScene: the panel ") + PANEL + " could not be loaded", DEBUG_ERROR);
-        jsonLayout = ui::Layout::create();
+        jsonLayout = widgets::Layout::create();
         jsonLayout->setContentSize(Size(FIELD_WIDTH, UI_VSIZE.h));
     }
     addChild(jsonLayout);
     Node* root = jsonLayout.get();
-    balloon.image = UILayerExtend::getChildAs<ui::ImageView>(root, "Image_5");
+    balloon.image = UILayerExtend::getChildAs<widgets::ImageView>(root, "Image_5");
     balloon.isred = false;
 
     addEdges();
 
-    feverBar = UILayerExtend::getChildAs<ui::LoadingBar>(root, "bar_fever");
+    feverBar = UILayerExtend::getChildAs<widgets::LoadingBar>(root, "bar_fever");
     if (feverBar) feverBar->setPercent(0);
-    text_time = UILayerExtend::getChildAs<ui::Text>(root, "label_time");
+    text_time = UILayerExtend::getChildAs<widgets::Text>(root, "label_time");
     if (text_time) text_time->setString(std::to_string(state.time));
-    text_score = UILayerExtend::getChildAs<ui::Text>(root, "label_score");
+    text_score = UILayerExtend::getChildAs<widgets::Text>(root, "label_score");
     if (text_score) text_score->setString("0");
 
     prop_item1 = UILayerExtend::getChild(root, "prop_bg1");
@@ -113,8 +113,8 @@ void mainScene::build() {
     setPropItem(prop_item2, propIds[1]);
 
     if (auto pause = UILayerExtend::getChild(root, "btn_Pause")) {
-        pause->addTouchEventListener([self](ui::Widget*, ui::TouchEventType type) {
-            if (type != ui::TouchEventType::Ended) return;
+        pause->addTouchEventListener([self](widgets::Widget*, widgets::TouchEventType type) {
+            if (type != widgets::TouchEventType::Ended) return;
             if (auto scene = self.lock()) scene->pauseGame();
         });
     }
@@ -140,7 +140,7 @@ void mainScene::build() {
     addContactListener(contactListener_);
 
     jsonLayout->setTouchEnabled(true);
-    jsonLayout->addTouchEventListener([self](ui::Widget* sender, ui::TouchEventType type) {
+    jsonLayout->addTouchEventListener([self](widgets::Widget* sender, widgets::TouchEventType type) {
         if (auto scene = self.lock()) scene->onPanelTouch(sender, type);
     });
 
@@ -210,10 +210,10 @@ void mainScene::clockTick() {
     if (text_time) text_time->setString(std::to_string(std::max(time, 0)));
     if (balloon.image) {
         if (time <= RED_CLOCK_SECONDS && !balloon.isred) {
-            balloon.image->loadTexture(CLOCK_RED_FRAME, ui::TextureResType::Plist);
+            balloon.image->loadTexture(CLOCK_RED_FRAME, widgets::TextureResType::Plist);
             balloon.isred = true;
         } else if (time > RED_CLOCK_SECONDS && balloon.isred) {
-            balloon.image->loadTexture(CLOCK_FRAME, ui::TextureResType::Plist);
+            balloon.image->loadTexture(CLOCK_FRAME, widgets::TextureResType::Plist);
             balloon.isred = false;
         }
     }

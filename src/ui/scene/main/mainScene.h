@@ -5,10 +5,10 @@
 #include "engine/core/Scheduler.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/scene/Layer.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextAtlas.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/LoadingBar.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/TextAtlas.h"
 #include "src/framework/Value.h"
 #include "src/framework/nodes/DynamicImage.h"
 #include "src/framework/nodes/SceneExtend.h"
@@ -39,7 +39,7 @@ struct WallPoint {
 /// The clock picture: the panel's image with the flag that says it shows the red picture.
 struct ClockPicture {
     /// The panel's "Image_5".
-    engine::ui::ImageViewPtr image;
+    engine::widgets::ImageViewPtr image;
     /// True while the red (ten seconds or less) picture shows.
     bool isred = false;
 };
@@ -157,7 +157,7 @@ class mainScene : public PhysicsSceneExtend {
     /// One prop button: the widget of the panel and what it shows while it serves.
     struct PropItem {
         /// The panel's button ("prop_bg1" or "prop_bg2").
-        engine::ui::WidgetPtr item;
+        engine::widgets::WidgetPtr item;
         /// The prop id it serves, or none.
         std::optional<int> sid;
         /// The icon, or null once removed.
@@ -167,10 +167,10 @@ class mainScene : public PhysicsSceneExtend {
         /// The grey layer shown during the countdown.
         engine::LayerColorPtr greenlaytou;
         /// The number shown during the countdown.
-        engine::ui::TextAtlasPtr labelNum;
+        engine::widgets::TextAtlasPtr labelNum;
     };
     /// Sets a prop button up for its prop id; a button without one stays untouchable and empty.
-    void setPropItem(const engine::ui::WidgetPtr& item, std::optional<int> propId);
+    void setPropItem(const engine::widgets::WidgetPtr& item, std::optional<int> propId);
     /// Applies prop effect sid (1 to 13; any other does nothing) and starts its effect slots.
     void userProp(int sid);
     /// Ends the effect of slot sid (1 to 12) when its count reaches 0.
@@ -193,25 +193,25 @@ class mainScene : public PhysicsSceneExtend {
     /// The two prop buttons, as `prop_item1` and `prop_item2` in that order.
     std::array<PropItem, 2> propItems;
     /// The fever drain bar while a fever time runs.
-    engine::ui::LoadingBarPtr feverShowBar;
+    engine::widgets::LoadingBarPtr feverShowBar;
 
     // --- the state record ---
     /// The game's numbers and the rules that change only them.
     PlayState state;
     /// The play panel; parent of every object of the field.
-    engine::ui::LayoutPtr jsonLayout;
+    engine::widgets::LayoutPtr jsonLayout;
     /// The clock picture.
     ClockPicture balloon;
     /// The ball held by the finger; empty when none is held or it has gone.
     std::weak_ptr<ballControl> select_ball;
     /// Score display.
-    engine::ui::TextPtr text_score;
+    engine::widgets::TextPtr text_score;
     /// Clock display.
-    engine::ui::TextPtr text_time;
+    engine::widgets::TextPtr text_time;
     /// The lower cannon halves, cannon i at index i - 1: the ones that fire.
     std::array<cannonControlPtr, 4> cannonTable;
     /// Fever display.
-    engine::ui::LoadingBarPtr feverBar;
+    engine::widgets::LoadingBarPtr feverBar;
     /// The walls by row of WALL_POINTS (row n at index n - 1); empty slots hold null.
     std::array<wallControlPtr, 3> wallControls;
     /// Whirlpools of the field (slot n at index n - 1); slot 1 holds the first one.
@@ -219,7 +219,7 @@ class mainScene : public PhysicsSceneExtend {
     /// Every live ball, in firing order (the panel owns them).
     std::vector<std::weak_ptr<ballControl>> ballControls;
     /// The two prop buttons, the panel's "prop_bg1" and "prop_bg2".
-    engine::ui::WidgetPtr prop_item1, prop_item2;
+    engine::widgets::WidgetPtr prop_item1, prop_item2;
     /// The finger body while a touch lasts.
     fingerControlPtr figer;
     /// The points pop-up, made at the first clear.
@@ -244,7 +244,7 @@ class mainScene : public PhysicsSceneExtend {
     /// Places the cannons, both halves of each, and starts their swing.
     void addCannons();
     /// The panel's touch handler: the finger and the flick.
-    void onPanelTouch(engine::ui::Widget* sender, engine::ui::TouchEventType type);
+    void onPanelTouch(engine::widgets::Widget* sender, engine::widgets::TouchEventType type);
     /// Takes the finger off the field and drops the hold.
     void releaseFinger();
     /// Ends the game: stops the clock and shows the result view.

@@ -10,9 +10,9 @@ namespace {
 constexpr const char* FLICK_SOUND = "res/sound/hua.mp3";
 }
 
-void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
+void mainScene::onPanelTouch(widgets::Widget* sender, widgets::TouchEventType type) {
     switch (type) {
-    case ui::TouchEventType::Began:
+    case widgets::TouchEventType::Began:
         touchStart = jsonLayout->convertToNodeSpace(sender->getTouchBeganPosition());
         if (!figer) {
             figer = fingerControl::create();
@@ -20,7 +20,7 @@ void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
         }
         figer->setPosition(touchStart);
         break;
-    case ui::TouchEventType::Ended: {
+    case widgets::TouchEventType::Ended: {
         touchEnd = jsonLayout->convertToNodeSpace(sender->getTouchEndPosition());
         auto ball = select_ball.lock();
         // A held ball that an edge destroyed meanwhile is no longer in the panel.
@@ -28,12 +28,12 @@ void mainScene::onPanelTouch(ui::Widget* sender, ui::TouchEventType type) {
         releaseFinger();
         break;
     }
-    case ui::TouchEventType::Canceled:
+    case widgets::TouchEventType::Canceled:
         // The touch is gone for good (focus lost, a view over the field): an invisible finger left
         // behind would stop every ball that runs into it. The held ball is let go unflicked.
         releaseFinger();
         break;
-    case ui::TouchEventType::Moved:
+    case widgets::TouchEventType::Moved:
         // The finger stays where the touch began.
         break;
     }

@@ -27,7 +27,7 @@ constexpr int BALL_TYPES = 16;
 using Skill = PlayState::Skill;
 } // namespace
 
-void mainScene::setPropItem(const ui::WidgetPtr& item, std::optional<int> propId) {
+void mainScene::setPropItem(const widgets::WidgetPtr& item, std::optional<int> propId) {
     if (!item) return;
     const size_t index = item == prop_item2 ? 1 : 0;
     PropItem& button = propItems[index];
@@ -48,8 +48,8 @@ void mainScene::setPropItem(const ui::WidgetPtr& item, std::optional<int> propId
     item->addChild(button.prop);
 
     std::weak_ptr<mainScene> self = weakSelf();
-    item->addTouchEventListener([self, index](ui::Widget*, ui::TouchEventType type) {
-        if (type != ui::TouchEventType::Ended) return;
+    item->addTouchEventListener([self, index](widgets::Widget*, widgets::TouchEventType type) {
+        if (type != widgets::TouchEventType::Ended) return;
         auto scene = self.lock();
         if (!scene) return;
         PropItem& used = scene->propItems[index];
@@ -66,8 +66,8 @@ void mainScene::setPropItem(const ui::WidgetPtr& item, std::optional<int> propId
             used.greenlaytou->setAnchorPoint(Vec2(0, 0));
             used.greenlaytou->setPosition(0, 0);
             used.item->addChild(used.greenlaytou, GREY_Z);
-            used.labelNum = ui::TextAtlas::create(std::to_string(PORP_TIME), COUNT_FONT, COUNT_GLYPH_W,
-                                                  COUNT_GLYPH_H, "0");
+            used.labelNum = widgets::TextAtlas::create(std::to_string(PORP_TIME), COUNT_FONT, COUNT_GLYPH_W,
+                                                       COUNT_GLYPH_H, "0");
             used.labelNum->setPosition(size.width / 2, size.height / 2);
             used.item->addChild(used.labelNum, COUNT_Z);
         } else if (used.prop) {

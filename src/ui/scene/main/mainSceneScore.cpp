@@ -66,18 +66,18 @@ void mainScene::createScoreFont(double value) {
     if (!fontLayout) {
         fontLayout = Node::create();
         fontLayout->setPosition(POPUP_X, UI_VSIZE.h / 2);
-        auto plus = ui::ImageView::create(PLUS_IMAGE, ui::TextureResType::Local);
+        auto plus = widgets::ImageView::create(PLUS_IMAGE, widgets::TextureResType::Local);
         plus->setAnchorPoint(Vec2(0, 0.5f));
         plus->setPosition(0, 0);
         fontLayout->addChild(plus);
-        auto number = ui::TextAtlas::create("0", POPUP_FONT, COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
+        auto number = widgets::TextAtlas::create("0", POPUP_FONT, COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
         number->setAnchorPoint(Vec2(0, 0.5f));
         number->setPosition(COMBO_GLYPH_W, 0);
         number->setName("number");
         fontLayout->addChild(number);
         addChild(fontLayout);
     }
-    if (auto number = std::dynamic_pointer_cast<ui::TextAtlas>(fontLayout->getChildByName("number"))) {
+    if (auto number = std::dynamic_pointer_cast<widgets::TextAtlas>(fontLayout->getChildByName("number"))) {
         number->setString(numberToText(std::round(value)));
         // The biggest clears (a special ball under both score props, in fever, on a long combo) run
         // to six digits: they shrink to stay on the screen.
@@ -98,8 +98,8 @@ void mainScene::createCombo() {
     const int set = PlayState::comboFontSet(state.combocount);
 
     const float h = UI_VSIZE.h;
-    auto number = ui::TextAtlas::create(std::to_string(state.combocount), comboFile("num", set),
-                                        COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
+    auto number = widgets::TextAtlas::create(std::to_string(state.combocount), comboFile("num", set),
+                                             COMBO_GLYPH_W, COMBO_GLYPH_H, "0");
     number->setPosition(170, h / 2 + 95);
     number->setName(COMBO_NUM);
     jsonLayout->addChild(number, COMBO_Z);
@@ -107,7 +107,7 @@ void mainScene::createCombo() {
                                        ScaleTo::create(COMBO_GROW_TIME, 1),
                                        FadeTo::create(COMBO_FADE_TIME, 0), RemoveSelf::create()));
 
-    auto text = ui::ImageView::create(comboFile("text", set), ui::TextureResType::Local);
+    auto text = widgets::ImageView::create(comboFile("text", set), widgets::TextureResType::Local);
     text->setPosition(410, h / 2 + 100);
     text->setName(COMBO_LABEL);
     jsonLayout->addChild(text, COMBO_Z);
@@ -126,14 +126,14 @@ void mainScene::addFerverTime() {
     createBlackhold();
     addWall(WALL_GROUP_ALL);
     native::SoundManager::getInstance()->playMusic(FEVER_MUSIC, true);
-    jsonLayout->setBackGroundImage(backgroundImage(true), ui::TextureResType::Local);
+    jsonLayout->setBackGroundImage(backgroundImage(true), widgets::TextureResType::Local);
 
     if (feverShowBar) {
         // Never two drain bars: a fever time that starts on the tick the last one ended.
         unschedule(DRAIN_NAME);
         feverShowBar->removeFromParent();
     }
-    feverShowBar = ui::LoadingBar::create(DRAIN_FRAME, ui::TextureResType::Plist, 100);
+    feverShowBar = widgets::LoadingBar::create(DRAIN_FRAME, widgets::TextureResType::Plist, 100);
     feverShowBar->setName(DRAIN_NAME);
     if (feverBar) {
         feverBar->setPercent(0);
@@ -167,5 +167,5 @@ void mainScene::ferverTimeEnd() {
     }
     if (feverBar) feverBar->setVisible(true);
     native::SoundManager::getInstance()->playMusic(Command->getSound("fight"), true);
-    jsonLayout->setBackGroundImage(backgroundImage(false), ui::TextureResType::Local);
+    jsonLayout->setBackGroundImage(backgroundImage(false), widgets::TextureResType::Local);
 }

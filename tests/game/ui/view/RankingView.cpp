@@ -3,8 +3,8 @@
 // close button.
 #include "src/ui/view/RankingView.h"
 
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/ImageView.h"
+#include "engine/widgets/Text.h"
 #include "game/ui/view/ViewFixture.h"
 #include "src/app/data/play.h"
 
@@ -28,7 +28,7 @@ RankBox rankWorldBox(Node* n) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-template <class T = ui::Widget> std::shared_ptr<T> rankPart(Node* root, const std::string& name) {
+template <class T = widgets::Widget> std::shared_ptr<T> rankPart(Node* root, const std::string& name) {
     return UILayerExtend::getChildAs<T>(root, name);
 }
 
@@ -86,8 +86,8 @@ TEST_P(RankingViewTest, TheRowsShowBestFirstWithMedalsDatesAndTheNewestMarkedInE
             EXPECT_LE(row.top, above) << "rows go down the list in order";
             EXPECT_GE(row.bottom, list.bottom - 0.5f) << "all ten rows fit without scrolling";
             above = row.bottom;
-            EXPECT_EQ(rankPart<ui::Text>(item, "label_score")->getString(), RANK_TEN[i].score);
-            EXPECT_EQ(rankPart<ui::Text>(item, "label_date")->getString(),
+            EXPECT_EQ(rankPart<widgets::Text>(item, "label_score")->getString(), RANK_TEN[i].score);
+            EXPECT_EQ(rankPart<widgets::Text>(item, "label_date")->getString(),
                       RankingView::dateText(RANK_TEN[i].time));
             bool medal = i < 3;
             EXPECT_EQ(rankPart(item, "img_medal")->isVisible(), medal);
@@ -96,7 +96,7 @@ TEST_P(RankingViewTest, TheRowsShowBestFirstWithMedalsDatesAndTheNewestMarkedInE
                 EXPECT_EQ(rankPart(item, "img_medal")->getInspectFrame(),
                           "rank_medal_" + std::to_string(i + 1) + ".png");
             } else {
-                EXPECT_EQ(rankPart<ui::Text>(item, "label_place")->getString(), std::to_string(i + 1));
+                EXPECT_EQ(rankPart<widgets::Text>(item, "label_place")->getString(), std::to_string(i + 1));
             }
             EXPECT_EQ(rankPart(item, "img_new")->isVisible(), RANK_TEN[i].newest);
             EXPECT_EQ(rankPart(item, "img_row")->getInspectFrame(),
@@ -129,8 +129,8 @@ TEST_P(RankingViewTest, ALongScoreShrinksEvenlyInsideItsColumn) {
             << "the date clear of the mark";
         EXPECT_LE(text.top, row.top);
         EXPECT_GE(text.bottom, row.bottom);
-        EXPECT_EQ(rankPart<ui::Text>(item, "label_score")->getString(), score) << "all digits shown";
-        auto label = rankPart<ui::Text>(item, "label_score");
+        EXPECT_EQ(rankPart<widgets::Text>(item, "label_score")->getString(), score) << "all digits shown";
+        auto label = rankPart<widgets::Text>(item, "label_score");
         EXPECT_FLOAT_EQ(label->getScaleX(), label->getScaleY()) << "shrunk evenly, as the other numbers are";
         view->close();
         app.step(10);
@@ -141,7 +141,7 @@ TEST_P(RankingViewTest, AnEmptyRankingSaysNoGamesYetAndTheCloseButtonClosesIt) {
     for (const char* language : {"en", "jp"}) {
         SCOPED_TRACE(language);
         open({}, language);
-        auto empty = rankPart<ui::Text>(root(), "label_empty");
+        auto empty = rankPart<widgets::Text>(root(), "label_empty");
         ASSERT_TRUE(empty);
         EXPECT_TRUE(empty->isVisible());
         EXPECT_EQ(empty->getString(),

@@ -33,7 +33,7 @@ class ViewTest : public SystemTest {
     }
 
     /// The panel widget of the view's current showing, or null.
-    engine::ui::WidgetPtr widget(const baseShowView& view, const std::string& name) {
+    engine::widgets::WidgetPtr widget(const baseShowView& view, const std::string& name) {
         return view.basepanel ? UILayerExtend::getChild(view.basepanel.get(), name) : nullptr;
     }
     /// Taps the centre of the named widget of the view; fails the test when the panel lacks it.

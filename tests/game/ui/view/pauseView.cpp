@@ -20,7 +20,7 @@ class PauseViewTest : public ViewTest {
         return view;
     }
     std::string frame(const pauseView& view, const std::string& name) {
-        auto b = std::dynamic_pointer_cast<ui::Button>(widget(view, name));
+        auto b = std::dynamic_pointer_cast<widgets::Button>(widget(view, name));
         return b ? b->getNormalImageName() : "<no button " + name + ">";
     }
     int resumes = 0;

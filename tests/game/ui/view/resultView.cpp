@@ -28,7 +28,7 @@ class ResultViewTest : public ViewTest {
         return view;
     }
     std::string text(const resultView& view, const std::string& name) {
-        auto t = std::dynamic_pointer_cast<ui::Text>(widget(view, name));
+        auto t = std::dynamic_pointer_cast<widgets::Text>(widget(view, name));
         return t ? t->getString() : "<no text " + name + ">";
     }
 

@@ -27,7 +27,9 @@ class LuckSceneTest : public MenuSceneTest {
     /// A touch that begins (and ends) on the node: this scene acts when it begins.
     void press(const Node& node) { tapNode(node); }
     void pressWidget(const std::string& name) { tapWidget(panel(), name); }
-    ui::Button& startButton() { return *UILayerExtend::getChildAs<ui::Button>(panel(), "btn_start"); }
+    widgets::Button& startButton() {
+        return *UILayerExtend::getChildAs<widgets::Button>(panel(), "btn_start");
+    }
     double owned(int prop) {
         auto it = Player->props().find(std::to_string(prop));
         return it == Player->props().end() ? 0 : it->second.count;

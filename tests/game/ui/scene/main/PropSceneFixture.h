@@ -77,7 +77,7 @@ class MenuSceneTest : public SystemTest {
     }
     /// The text a panel's label shows.
     static std::string textOf(engine::Node* root, const std::string& name) {
-        auto t = UILayerExtend::getChildAs<engine::ui::Text>(root, name);
+        auto t = UILayerExtend::getChildAs<engine::widgets::Text>(root, name);
         return t ? t->getString() : "<no text " + name + ">";
     }
 

@@ -3,7 +3,7 @@
 
 #include "PlayFixture.h"
 #include "common/ShareRecordingCashier.h"
-#include "engine/ui/ImageView.h"
+#include "engine/widgets/ImageView.h"
 #include "src/framework/display.h"
 #include "src/ui/scene/SceneNames.h"
 #include "src/ui/view/pauseView.h"

@@ -3,7 +3,7 @@
 #include "src/ui/scene/main/mainScene.h"
 
 #include "QuietPlayFixture.h"
-#include "engine/ui/TextAtlas.h"
+#include "engine/widgets/TextAtlas.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@ using testing_support::PlayTest;
 using testing_support::QuietPlayTest;
 
 namespace {
-std::shared_ptr<ui::TextAtlas> comboNumber(const mainScene& s) {
-    return std::dynamic_pointer_cast<ui::TextAtlas>(s.jsonLayout->getChildByName("combonum"));
+std::shared_ptr<widgets::TextAtlas> comboNumber(const mainScene& s) {
+    return std::dynamic_pointer_cast<widgets::TextAtlas>(s.jsonLayout->getChildByName("combonum"));
 }
 int childrenNamed(const Node& parent, const std::string& name) {
     int n = 0;
@@ -22,7 +22,7 @@ int childrenNamed(const Node& parent, const std::string& name) {
     return n;
 }
 std::string popUpNumber(const mainScene& s) {
-    auto number = std::dynamic_pointer_cast<ui::TextAtlas>(s.fontLayout->getChildByName("number"));
+    auto number = std::dynamic_pointer_cast<widgets::TextAtlas>(s.fontLayout->getChildByName("number"));
     return number ? number->getString() : "";
 }
 } // namespace
