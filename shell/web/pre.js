@@ -37,7 +37,6 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (err) {
       saving = false;
       if (err) console.warn("pippalo: saving progress failed: " + (err.message || err));
-      if (Module.pippaloSaved) Module.pippaloSaved(!err);
       if (again) {
         again = false;
         Module.pippaloSave();
