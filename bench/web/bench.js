@@ -52,9 +52,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function waitLine(page, pattern, ms, what) {
   const end = Date.now() + ms;
   for (;;) {
-    const lines = await page.evaluate(probe.pageLines);
+    const { lines, failure } = await page.evaluate(probe.pageLines);
     const hit = lines.find(([, l]) => pattern.test(l));
     if (hit) return hit;
+    if (failure) throw new BenchFailure(what + ": the page says: " + failure);
     if (Date.now() > end)
       throw new BenchFailure(what + ": no console line matched " + pattern + " within " + ms / 1000 + " s; the last lines:\n  " +
         lines.slice(-12).map(([, l]) => l).join("\n  "));
@@ -127,7 +128,7 @@ async function runPage(browser, base, server, renderer, rate, seconds, wholeGame
         await sleep(1000);
       }
     }
-    const lines = await page.evaluate(probe.pageLines);
+    const { lines } = await page.evaluate(probe.pageLines);
     const result = (lines.find(([, l]) => /^autoplay: game 1 over/.test(l)) || [0, ""])[1];
     return {
       renderer, rate, drawnBy: started[1].slice("renderer: ".length), contexts: c1.contexts,

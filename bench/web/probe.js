@@ -52,9 +52,11 @@ function pageFrames(from) {
   return window.pippaloBench.frames.slice(from);
 }
 
-/** The console lines the probe kept, with their times. */
+/** The console lines the probe kept, with their times, and what the page says if it gave up. */
 function pageLines() {
-  return window.pippaloBench.lines;
+  const retry = document.getElementById("retry"), message = document.getElementById("message");
+  const failure = retry && !retry.hidden && message ? message.textContent : null;
+  return { lines: window.pippaloBench.lines, failure };
 }
 
 /** What WebGL this browser gives a page: its version and the renderer behind it, or null. */
