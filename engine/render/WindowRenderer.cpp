@@ -246,7 +246,8 @@ std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const Wind
         return nullptr;
     }
     WindowOptions o = options;
-    o.software = !hardware;
+    // SDL's renderer chosen by hand is the accelerated one (WebGL in a page, where nothing is probed).
+    o.software = !hardware && options.drawing != WindowDrawing::Sdl;
     bool useSdl = hardware;
     std::string reason = found;
     if (options.drawing != WindowDrawing::Auto) {
