@@ -246,8 +246,11 @@ std::unique_ptr<WindowRenderer> createWindowRenderer(Size designSize, const Wind
         return nullptr;
     }
     WindowOptions o = options;
-    // SDL's renderer chosen by hand is the accelerated one (WebGL in a page, where nothing is probed).
-    o.software = !hardware && options.drawing != WindowDrawing::Sdl;
+    o.software = !hardware;
+#ifdef __EMSCRIPTEN__
+    // A page probes nothing: SDL's renderer chosen by hand is its accelerated one, WebGL.
+    if (options.drawing == WindowDrawing::Sdl) o.software = false;
+#endif
     bool useSdl = hardware;
     std::string reason = found;
     if (options.drawing != WindowDrawing::Auto) {
