@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -75,8 +79,76 @@ void SoftWindowRenderer::put(SDL_Surface* surface, int atX, int atY, int x0, int
     }
 }
 
+#ifdef __EMSCRIPTEN__
+bool SoftWindowRenderer::presentToCanvas() {
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window_, &cw, &ch);
+    const raster::Image& img = screen();
+    const Rect r = letterbox().pixelRect();
+    const int x = int(std::lround(r.origin.x)), y = int(std::lround(r.origin.y));
+    const int w = int(std::lround(r.size.width)), h = int(std::lround(r.size.height));
+    if (std::abs(w - img.width) > 1 || std::abs(h - img.height) > 1 || cw <= 0 || ch <= 0) {
+        canvasW_ = 0; // the next frame shown here is shown whole
+        return false;
+    }
+    const bool whole = showWhole_.exchange(false) || !redrewChangesOnly() || cw != canvasW_ ||
+                       ch != canvasH_ || x != lastX_ || y != lastY_;
+    canvasW_ = cw, canvasH_ = ch, lastX_ = x, lastY_ = y;
+    // The frame's pixels (0xAARRGGBB, premultiplied: over black) as the canvas's opaque RGBA bytes.
+    auto copy = [&](int x0, int y0, int x1, int y1) {
+        const int dx0 = std::max(0, x + x0), dy0 = std::max(0, y + y0);
+        const int dx1 = std::min(cw, x + x1), dy1 = std::min(ch, y + y1);
+        for (int dy = dy0; dy < dy1; ++dy) {
+            const raster::Pixel* src = img.row(dy - y) + (dx0 - x);
+            uint32_t* dst = canvas_.data() + size_t(dy) * size_t(cw) + size_t(dx0);
+            for (int i = 0, n = dx1 - dx0; i < n; ++i) {
+                const uint32_t v = src[i];
+                dst[i] = 0xFF000000u | ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16);
+            }
+        }
+        if (dx1 > dx0 && dy1 > dy0) canvasRects_.insert(canvasRects_.end(), {dx0, dy0, dx1 - dx0, dy1 - dy0});
+    };
+    canvasRects_.clear();
+    shownPixels_ = 0;
+    if (whole) {
+        const uint32_t bar =
+            0xFF000000u | uint32_t(clear_.r) | uint32_t(clear_.g) << 8 | uint32_t(clear_.b) << 16;
+        canvas_.assign(size_t(cw) * size_t(ch), bar);
+        copy(0, 0, img.width, img.height);
+        canvasRects_ = {0, 0, cw, ch};
+        shownPixels_ = long(cw) * ch;
+    } else {
+        const raster::TileDamage& d = damage();
+        for (int row = 0; row < d.tileRows(); ++row)
+            for (const raster::IRect* run = d.runsBegin(row); run != d.runsEnd(row); ++run) {
+                copy(run->x0, run->y0, run->x1, run->y1);
+                shownPixels_ += long(run->x1 - run->x0) * (run->y1 - run->y0);
+            }
+    }
+    shownWhole_ = whole;
+    if (canvasRects_.empty()) return true;
+    // The rectangles go from the heap to the canvas without a copy in script: an ImageData over the
+    // heap, put rectangle by rectangle.
+    EM_ASM(
+        {
+            var c = Module.canvas;
+            var ctx = c.pippaloContext || (c.pippaloContext = c.getContext("2d", {alpha : false}));
+            var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+            for (var i = 0; i < $4; ++i) {
+                var r = ($3 >> 2) + i * 4;
+                ctx.putImageData(img, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+            }
+        },
+        canvas_.data(), cw, ch, canvasRects_.data(), int(canvasRects_.size() / 4));
+    return true;
+}
+#endif
+
 void SoftWindowRenderer::endFrame() {
     SoftRenderer::endFrame();
+#ifdef __EMSCRIPTEN__
+    if (presentToCanvas()) return;
+#endif
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
         if (!warned_) warn(std::string("the window has no surface to show frames on: ") + SDL_GetError());

@@ -6,6 +6,7 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 struct SDL_Rect;
@@ -41,6 +42,10 @@ class SoftWindowRenderer : public SoftRenderer, public WindowRenderer {
     /// Writes the frame's pixels from (x0, y0) to (x1, y1) into the surface, the frame's top left
     /// at (atX, atY).
     void put(SDL_Surface* surface, int atX, int atY, int x0, int y0, int x1, int y1);
+    /// In a page, shows a frame drawn one to one straight from memory on the canvas: the changed
+    /// rectangles only, without SDL's copy of the whole surface. False when the frame must be
+    /// stretched, which SDL's surface does.
+    bool presentToCanvas();
 
     Color4B clear_{0, 0, 0, 255};
     SDL_Surface* lastSurface_ = nullptr;
@@ -50,6 +55,9 @@ class SoftWindowRenderer : public SoftRenderer, public WindowRenderer {
     long shownPixels_ = 0;
     bool shownWhole_ = false;
     bool warned_ = false;
+    std::vector<uint32_t> canvas_; ///< in a page: the canvas's pixels, RGBA bytes
+    int canvasW_ = 0, canvasH_ = 0;
+    std::vector<int> canvasRects_; ///< x, y, w, h of each rectangle shown on the canvas
 };
 
 } // namespace engine
