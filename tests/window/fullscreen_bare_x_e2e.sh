@@ -8,43 +8,13 @@
 set -euo pipefail
 game=$1
 
-tmp=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "full screen without a window manager: $*" >&2
-  echo "--- the game's output:" >&2
-  cat "$tmp/game.log" >&2 2>/dev/null || true
-  exit 1
-}
-
-# Where the controls are, in design units: the same first launch played headless.
-cat >"$tmp/where.script" <<'SCRIPT'
-wait 5
-where btn_ok
-tap btn_ok
-wait 1
-where btn_install
-tap btn_install
-wait 1
-where btn_en
-SCRIPT
-"$game" --script "$tmp/where.script" --data-dir "$tmp/headless" >"$tmp/where.out" 2>&1 ||
-  fail "the headless run could not find the controls: $(cat "$tmp/where.out")"
-design() { awk -v n="$1" '$1 == n { print $2, $3 }' "$tmp/where.out"; }
+what="full screen without a window manager"
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+find_controls
 
 # A bare display: Xvfb and nothing else, so no window manager grants full screen.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 -u "$fd" display || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=:$display
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb
 
 # Starts the game on a fresh data folder with the given options and waits for its title.
 start_game() {
