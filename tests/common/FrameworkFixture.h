@@ -2,7 +2,7 @@
 // preference store, a fixed calendar clock, and small test services answering in the game's place.
 #pragma once
 
-#include "common/Headless.h"
+#include "common/HeadlessServicesTest.h"
 #include "common/RecordingSound.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Platform.h"
@@ -92,20 +92,9 @@ class TestGameServices : public GameServices {
 
 /// A gtest fixture standing the framework up at a design height (960 unless a test says otherwise)
 /// with TestGameServices installed as the game's side.
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public HeadlessServicesTest {
   protected:
-    static constexpr int64_t EPOCH = 1767225600; // 2026-01-01 00:00:00 UTC
-
-    explicit FrameworkTest(int height = 960) : app(Backend::Software, height) {
-        store = std::make_shared<native::MemoryPreferenceStore>();
-        native::PreferenceStore::setInstance(store);
-        sound = std::make_shared<RecordingSound>();
-        native::SoundManager::setInstance(sound);
-        native::Clock::getInstance().startAt(EPOCH);
-        native::JniHelperManager::setInstance(nullptr);
-        engine::clearTargetPlatformOverride();
-        DEBUG_TAG = false;
-        DEBUG_MEM = false;
+    explicit FrameworkTest(int height = 960) : HeadlessServicesTest(height) {
         // The framework's part of the start-up: global settings, then empty named timers and pools.
         initGlobalEnum();
         stopalltimer();
@@ -115,19 +104,8 @@ class FrameworkTest : public ::testing::Test {
         engine::FileUtils::getInstance().addSearchPath("res");
         GameServices::setInstance(services);
     }
-    ~FrameworkTest() override {
-        GameServices::setInstance(nullptr);
-        native::PreferenceStore::setInstance(nullptr);
-        native::SoundManager::setInstance(nullptr);
-        native::Clock::getInstance().useSystemClock();
-        engine::clearTargetPlatformOverride();
-        DEBUG_TAG = false;
-        setConsoleSink({});
-    }
+    ~FrameworkTest() override { GameServices::setInstance(nullptr); }
 
-    Headless app;
-    std::shared_ptr<native::MemoryPreferenceStore> store;
-    std::shared_ptr<RecordingSound> sound;
     std::shared_ptr<TestGameServices> services = std::make_shared<TestGameServices>();
 };
 

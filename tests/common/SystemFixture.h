@@ -2,7 +2,7 @@
 // fixed calendar clock, and fresh game services (installed into the framework) for every test.
 #pragma once
 
-#include "common/Headless.h"
+#include "common/HeadlessServicesTest.h"
 #include "common/RecordingSound.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Platform.h"
@@ -22,20 +22,9 @@
 namespace testing_support {
 
 /// A gtest fixture standing the framework up at a design height (960 unless a test says otherwise).
-class SystemTest : public ::testing::Test {
+class SystemTest : public HeadlessServicesTest {
   protected:
-    static constexpr int64_t EPOCH = 1767225600; // 2026-01-01 00:00:00 UTC
-
-    explicit SystemTest(int height = 960) : app(Backend::Software, height) {
-        store = std::make_shared<native::MemoryPreferenceStore>();
-        native::PreferenceStore::setInstance(store);
-        sound = std::make_shared<RecordingSound>();
-        native::SoundManager::setInstance(sound);
-        native::Clock::getInstance().startAt(EPOCH);
-        native::JniHelperManager::setInstance(nullptr);
-        engine::clearTargetPlatformOverride();
-        DEBUG_TAG = false;
-        DEBUG_MEM = false;
+    explicit SystemTest(int height = 960) : HeadlessServicesTest(height) {
         pippalo::loadFramework();
         engine::FileUtils::getInstance().addSearchPath("src");
         engine::FileUtils::getInstance().addSearchPath("res");
@@ -48,19 +37,10 @@ class SystemTest : public ::testing::Test {
         Command = nullptr;
         GameServices::setInstance(nullptr);
         play::resetInstance();
-        native::PreferenceStore::setInstance(nullptr);
-        native::SoundManager::setInstance(nullptr);
-        native::Clock::getInstance().useSystemClock();
-        engine::clearTargetPlatformOverride();
-        DEBUG_TAG = false;
-        setConsoleSink({});
     }
     /// Makes the profile (reading the store as it stands now).
     play* player() { return play::getInstance(); }
 
-    Headless app;
-    std::shared_ptr<native::MemoryPreferenceStore> store;
-    std::shared_ptr<RecordingSound> sound;
     std::unique_ptr<command> commandService;
 };
 
